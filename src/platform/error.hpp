@@ -1,0 +1,46 @@
+#pragma once
+// Failures that abandon a command and reach the general error recovery.
+#include <stdexcept>
+#include <string>
+
+namespace okupad {
+
+namespace err {
+constexpr int badArgument = 5;
+constexpr int outOfMemory = 7;
+constexpr int textMemoryFull = 14;
+constexpr int badFileNumber = 52;
+constexpr int fileNotFound = 53;
+constexpr int badFileMode = 54;
+constexpr int fileAlreadyOpen = 55;
+constexpr int deviceIo = 57;
+constexpr int fileExists = 58;
+constexpr int diskFull = 61;
+constexpr int inputPastEnd = 62;
+constexpr int badFileName = 64;
+constexpr int tooManyFiles = 67;
+constexpr int deviceUnavailable = 68;
+constexpr int permissionDenied = 70;
+constexpr int diskNotReady = 71;
+constexpr int diskMedia = 72;
+constexpr int renameAcrossDisks = 74;
+constexpr int pathAccess = 75;
+constexpr int pathNotFound = 76;
+}  // namespace err
+
+// code: one of err::*; reference: the step that failed (0 = not known where
+// it was raised; the main loop then supplies the running command's step).
+class EditorError : public std::runtime_error {
+public:
+    EditorError(int code, int reference, const std::string& what = {})
+        : std::runtime_error(what.empty() ? "error " + std::to_string(code) : what),
+          code_(code), reference_(reference) {}
+    int code() const { return code_; }
+    int reference() const { return reference_; }
+
+private:
+    int code_;
+    int reference_;
+};
+
+}  // namespace okupad

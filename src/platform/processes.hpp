@@ -1,0 +1,20 @@
+#pragma once
+// Outside programs: commands run through the shell, the interactive shell and
+// the program that replaces the editor. Failures to start throw EditorError.
+#include <string>
+
+namespace okupad {
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+    // Runs a command line through /bin/sh and waits for it.
+    virtual void runCommand(const std::string& commandLine) = 0;
+    // Runs $SHELL (else /bin/sh) interactively and waits until the user leaves it.
+    virtual void runShell() = 0;
+    // Starts `program` (found on PATH) in place of the editor; returns only
+    // by throwing when it cannot be started.
+    virtual void replaceWith(const std::string& program) = 0;
+};
+
+}  // namespace okupad
