@@ -1,0 +1,114 @@
+#include "core/main_loop.hpp"
+
+#include <new>
+#include <string>
+
+#include "core/screen.hpp"
+#include "files/error_recovery.hpp"
+#include "platform/error.hpp"
+
+namespace okupad {
+
+namespace {
+
+ResumePoint menuCommand(Editor& ed) {
+    nextMenu(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+struct Binding {
+    std::string key;
+    CommandHandler handler;
+    int reference;  // reported for failures that carry none
+};
+
+const std::vector<Binding>& dispatchTable() {
+    static const std::vector<Binding> table = {
+        {"\x0b", menuCommand, 1311},
+    };
+    return table;
+}
+
+ResumePoint typeCharacter(Editor& ed) {
+    EditorState& s = ed.state;
+    ed.console.write(s.keyText);
+    s.lineDirty = 1;
+    return ResumePoint::syncColumn;
+}
+
+ResumePoint echoCursorCell(Editor& ed) {
+    EditorState& s = ed.state;
+    unsigned char c = ed.console.charAt(s.cursorRow, s.cursorCol);
+    int line = s.topLine + s.cursorRow - 1;
+    bool inBlock = s.markShown == 1 && line >= s.markFirstLine && line <= s.markLastLine &&
+                   s.cursorCol >= s.markFirstCol && s.cursorCol <= s.markLastCol;
+    if (inBlock) useMarkColours(ed);
+    writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
+    if (inBlock) useTextColours(ed);
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    return ResumePoint::loopTop;
+}
+
+ResumePoint awaitKey(Editor& ed) {
+    EditorState& s = ed.state;
+    s.keyText = ed.keyboard.readKey();
+    if (s.keyText.empty()) return ResumePoint::awaitKey;
+    if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    return dispatchKey(ed);
+}
+
+}  // namespace
+
+ResumePoint dispatchKey(Editor& ed) {
+    for (const Binding& b : dispatchTable()) {
+        if (b.key != ed.state.keyText) continue;
+        ed.step = b.reference;
+        return b.handler(ed);
+    }
+    return ResumePoint::awaitKey;
+}
+
+ResumePoint runResumePoint(Editor& ed, ResumePoint at) {
+    EditorState& s = ed.state;
+    switch (at) {
+    case ResumePoint::restartView:
+        s.cursorCol = s.leftMargin;
+        s.cursorRow = 2;
+        ed.console.moveTo(2, s.leftMargin);
+        useTextColours(ed);
+        ed.console.clear();
+        drawStatus(ed);
+        return ResumePoint::echoCursorCell;
+    case ResumePoint::redisplayStatus:
+        drawStatus(ed);
+        return ResumePoint::echoCursorCell;
+    case ResumePoint::syncColumn:
+        s.cursorCol = ed.console.cursorCol();
+        return ResumePoint::echoCursorCell;
+    case ResumePoint::echoCursorCell:
+        return echoCursorCell(ed);
+    case ResumePoint::loopTop:
+        updateStatusNumbers(ed);
+        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        ed.console.showCursor(true);
+        return ResumePoint::awaitKey;
+    case ResumePoint::awaitKey:
+        return awaitKey(ed);
+    }
+    return ResumePoint::awaitKey;
+}
+
+void mainLoop(Editor& ed, ResumePoint entry) {
+    ResumePoint at = entry;
+    for (;;) {
+        try {
+            at = runResumePoint(ed, at);
+        } catch (const EditorError& e) {
+            at = errorRecovery(ed, e.code(), e.reference() != 0 ? e.reference() : ed.step);
+        } catch (const std::bad_alloc&) {
+            at = errorRecovery(ed, err::outOfMemory, ed.step);
+        }
+    }
+}
+
+}  // namespace okupad

@@ -1,0 +1,106 @@
+#include "core/prompts.hpp"
+
+#include <cctype>
+
+#include "core/screen.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int escKey = 27;
+constexpr int backspaceKey = 8;
+constexpr int enterKey = 13;
+}  // namespace
+
+void readPromptLine(Editor& ed) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    s.promptAnswer.clear();
+    s.resultFlag = 0;
+    int row = con.cursorRow();
+    int col = con.cursorCol();
+    con.showCursor(true);
+    for (;;) {
+        std::string key = ed.keyboard.readKey();
+        if (key.size() == 1 && key[0] == escKey) {
+            s.promptAnswer.clear();
+            s.resultFlag = 1;
+            return;
+        }
+        if (key == extendedKey(scan::f1)) return;
+        if (key.size() == 1 && key[0] == backspaceKey) {
+            if (s.promptAnswer.empty()) continue;
+            s.promptAnswer.pop_back();
+            writeAt(ed, row, col, "  ");
+            con.moveTo(row, col);
+            --col;
+            continue;
+        }
+        if (key.size() == 1 && key[0] == enterKey) {
+            con.moveTo(row, col + 1);
+            return;
+        }
+        // Nothing may be written past the bottom right corner of the screen.
+        if (con.cursorRow() == Console::rows &&
+            con.cursorCol() + static_cast<int>(key.size()) > Console::cols)
+            continue;
+        row = con.cursorRow();
+        col = con.cursorCol();
+        con.showCursor(true);
+        con.write(key);
+        col += static_cast<int>(key.size()) - 1;
+        s.promptAnswer += key;
+    }
+}
+
+void confirmYesNo(Editor& ed) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    con.showCursor(false);
+    writeAt(ed, 25, 1, std::string(80, ' '));
+    con.moveTo(25, 1);
+    con.showCursor(true);
+    con.write(s.keyText + " (Y/N)");
+    for (;;) {
+        std::string key = ed.keyboard.readKey();
+        auto code = static_cast<unsigned char>(key[0]);
+        if (code < 33) continue;
+        char answer = static_cast<char>(code < 128 ? std::toupper(code) : code);
+        con.write(std::string(1, answer));
+        if (answer == 'Y' || answer == 'N') {
+            s.confirmAnswer = answer == 'Y' ? 1 : 0;
+            s.keyText = std::string(1, answer);
+            return;
+        }
+    }
+}
+
+std::string readConsoleLine(Editor& ed, bool hidden) {
+    Console& con = ed.console;
+    std::string text;
+    con.showCursor(true);
+    for (;;) {
+        std::string key = ed.keyboard.readKey();
+        if (key.size() != 1) continue;
+        auto code = static_cast<unsigned char>(key[0]);
+        if (code == enterKey) {
+            con.newLine();
+            return text;
+        }
+        if (code == backspaceKey) {
+            if (text.empty()) continue;
+            text.pop_back();
+            if (!hidden && con.cursorCol() > 1) {
+                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
+                con.write(" ");
+                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
+            }
+            continue;
+        }
+        if (code < 32) continue;
+        text += key;
+        if (!hidden) con.write(key);
+    }
+}
+
+}  // namespace okupad

@@ -1,0 +1,20 @@
+#pragma once
+// How numbers look on the screen and how answers are read as numbers.
+#include <string>
+#include <string_view>
+
+namespace okupad {
+
+// The console's number form: sign place, digits, one trailing blank (" 5 ", "-3 ").
+std::string numberItem(int n);
+// The same without the trailing blank, as numbers appear inside messages (" 5").
+std::string signedNumber(int n);
+
+// The number at the start of an answer: leading blanks skipped, an optional
+// sign, digits with an optional fraction; no number gives 0. Rounded to the
+// nearest integer, halves to the even neighbour, kept within -32768..32767.
+int answerNumber(std::string_view text);
+// Rounds halves to the even neighbour, as layout arithmetic does.
+int roundHalfEven(double value);
+
+}  // namespace okupad

@@ -1,0 +1,68 @@
+#include "files/error_recovery.hpp"
+
+#include <algorithm>
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+#include "platform/error.hpp"
+
+namespace okupad {
+
+namespace {
+bool isFatal(int code) {
+    return code == err::diskFull || code == err::badFileName || code == err::tooManyFiles;
+}
+}  // namespace
+
+ResumePoint errorRecovery(Editor& ed, int code, int reference) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    con.clear();
+    writeAt(ed, 15, 30, "Error...");
+    con.newLine();
+    con.newLine();
+    con.newLine();
+    s.topLine = 0;
+    con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
+    con.newLine();
+    con.newLine();
+    if (code == err::textMemoryFull) {
+        writeAt(ed, 20, 1, "OUT OF MEMORY, LAST LINES LOST ");
+        int last = ed.doc.lastLine();
+        for (int n = std::max(1, last - 20); n <= last; ++n) ed.doc.setLine(n, {});
+        ed.doc.setLastLine(std::max(0, last - 20));
+    }
+    con.write(pressEnterText);
+    readConsoleLine(ed);
+    if (isFatal(code)) fatalSaveError(ed);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+void rescueDocument(Editor& ed) {
+    try {
+        ed.files.closeAll();
+        FileHandle file = ed.files.open(ed.state.workFile2Name, FileMode::write);
+        for (int n = 1; n <= ed.doc.lastLine(); ++n) ed.files.writeLine(file, ed.doc.line(n));
+        ed.files.close(file);
+    } catch (const EditorError&) {
+        ed.files.closeAll();
+    }
+}
+
+void fatalSaveError(Editor& ed) {
+    rescueDocument(ed);
+    Console& con = ed.console;
+    con.write("Error saving. File " + ed.state.workFile2Name + " may contain info.");
+    con.newLine();
+    con.write(pressEnterText);
+    con.newLine();
+    con.write("? ");
+    readConsoleLine(ed);
+    con.clear();
+    ed.files.closeAll();
+    throw ProgramEnd{1};
+}
+
+}  // namespace okupad

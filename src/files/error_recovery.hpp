@@ -1,0 +1,16 @@
+#pragma once
+// The general error recovery: the error screen, and the end of the program
+// after the fatal file errors.
+#include "core/editor_state.hpp"
+#include "core/main_loop.hpp"
+
+namespace okupad {
+
+// Shows the error screen and waits for Enter; resumes editing at the returned
+// point, or ends the program (ProgramEnd) after codes 61, 64 and 67.
+ResumePoint errorRecovery(Editor& ed, int code, int reference);
+[[noreturn]] void fatalSaveError(Editor& ed);
+// Writes the document to workFile2Name as a plain lesson file; failures are ignored.
+void rescueDocument(Editor& ed);
+
+}  // namespace okupad

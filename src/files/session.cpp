@@ -1,0 +1,42 @@
+#include "files/session.hpp"
+
+#include "core/screen.hpp"
+#include "platform/error.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int createWorkFileReference = 5301;
+}
+
+void startSession(Editor& ed) {
+    EditorState& s = ed.state;
+    s.workFile1Name = s.workDirectory + "file1.BUF";
+    s.workFile2Name = s.workDirectory + "file2.BUF";
+    s.insertMode = 1;
+    s.startFileName = ed.commandLine;
+    ed.console.setMode(0);
+    if (s.startFileName.empty()) {
+        s.startFilePending = 0;
+        return;
+    }
+    s.startFilePending = 1;
+    if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
+        s.startFileName = ed.commandLine.substr(0, blank);
+    if (s.startFileName.find('.') == std::string::npos) s.startFileName += ".OKU";
+}
+
+void createWorkFile(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.startFilePending == 0) useTextColours(ed);
+    try {
+        ed.files.remove(s.workFile1Name);
+    } catch (const EditorError&) {
+    }
+    ed.files.closeAll();
+    s.workFile1.reset();
+    ed.step = createWorkFileReference;
+    s.workFile1 = ed.files.open(s.workFile1Name, FileMode::append);
+}
+
+}  // namespace okupad

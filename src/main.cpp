@@ -1,0 +1,69 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/editor_state.hpp"
+#include "core/main_loop.hpp"
+#include "core/screen.hpp"
+#include "core/startup.hpp"
+#include "files/error_recovery.hpp"
+#include "platform/command_line.hpp"
+#include "platform/terminal.hpp"
+#include "version.hpp"
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: okupad [LESSON]\n"
+    "Full-screen editor for OKUPAD lesson files (.OKU).\n"
+    "  LESSON        lesson file to open (\".OKU\" is added when the name has no \".\")\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
+    "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
+    "  in the work directory (file2.BUF receives unsaved text after a hang-up).\n"
+    "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
+    "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n";
+
+bool timelessTunes() {
+    const char* tempo = std::getenv("OKUPAD_TEMPO");
+    return tempo != nullptr && std::string(tempo) == "0";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace okupad;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("okupad %s\n", programVersion);
+        return 0;
+    }
+    Console console;
+    FileService files;
+    Terminal terminal(console);
+    TerminalKeyboard keyboard(terminal);
+    PosixProcesses processes(terminal);
+    TerminalSound sound(console, keyboard, timelessTunes());
+    Editor ed(console, keyboard, files, processes, sound, joinCommandLine(argc, argv));
+    try {
+        runEditor(ed);
+    } catch (const ProgramEnd& end) {
+        files.closeAll();
+        terminal.restore();
+        return end.status;
+    } catch (const TerminalKeyboard::HangUp&) {
+        try {
+            commitRow(ed);
+        } catch (const EditorError&) {
+        }
+        if (ed.doc.revision() != ed.state.savedRevision) rescueDocument(ed);
+        files.closeAll();
+        terminal.restore();
+        return 129;
+    }
+}

@@ -1,0 +1,54 @@
+#include <gtest/gtest.h>
+
+#include "support/harness.hpp"
+
+namespace okupad::test {
+namespace {
+
+std::vector<std::string> screenRows(const TestEditor& t) {
+    std::vector<std::string> rows;
+    for (int r = 1; r <= 25; ++r) rows.push_back(t.row(r));
+    return rows;
+}
+
+TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
+    TestEditor t;
+    t.ed.state.insertMode = 0;
+    t.start("Hello");
+    EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
+    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_EQ(t.row(1).substr(11, 10), "  1 , 6   ");
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 6);
+    EXPECT_EQ(t.ed.doc.lastLine(), 0) << "the row is stored only when it is left";
+}
+
+TEST(MainLoop, KeysWithoutACommandChangeNothing) {
+    TestEditor t;
+    t.ed.state.insertMode = 0;
+    t.start("ab");
+    auto before = screenRows(t);
+    int col = t.ed.state.cursorCol;
+    t.send("<^B><^E><#28><#0><ext200><ext1>");
+    EXPECT_EQ(screenRows(t), before);
+    EXPECT_EQ(t.ed.state.cursorCol, col);
+}
+
+TEST(MainLoop, TypingInsideAHighlightedBlockKeepsTheBlockColourUnderTheCursor) {
+    TestEditor t;
+    t.ed.state.insertMode = 0;
+    t.start();
+    EditorState& s = t.ed.state;
+    s.markShown = 1;
+    s.markFirstLine = 1;
+    s.markLastLine = 1;
+    s.markFirstCol = 1;
+    s.markLastCol = 5;
+    t.send("x");
+    EXPECT_EQ(t.cell(2, 1), (Cell{'x', 7, 0}));
+    EXPECT_EQ(t.cell(2, 2).bg, 7);
+}
+
+}  // namespace
+}  // namespace okupad::test

@@ -1,0 +1,158 @@
+#include "support/harness.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+
+#include "core/main_loop.hpp"
+#include "core/startup.hpp"
+#include "platform/error.hpp"
+
+namespace okupad::test {
+
+namespace {
+
+const std::map<std::string, std::string>& namedKeys() {
+    static const std::map<std::string, std::string> names = [] {
+        std::map<std::string, std::string> m = {
+            {"Enter", "\r"},
+            {"Esc", "\x1b"},
+            {"BS", "\b"},
+            {"Tab", "\t"},
+            {"lt", "<"},
+            {"Up", extendedKey(scan::up)},
+            {"Down", extendedKey(scan::down)},
+            {"Left", extendedKey(scan::left)},
+            {"Right", extendedKey(scan::right)},
+            {"Home", extendedKey(scan::home)},
+            {"End", extendedKey(scan::end)},
+            {"PgUp", extendedKey(scan::pgUp)},
+            {"PgDn", extendedKey(scan::pgDn)},
+            {"Ins", extendedKey(scan::ins)},
+            {"Del", extendedKey(scan::del)},
+            {"^F1", extendedKey(scan::ctrlF1)},
+            {"^F2", extendedKey(scan::ctrlF2)},
+            {"^F3", extendedKey(scan::ctrlF3)},
+            {"^F4", extendedKey(scan::ctrlF4)},
+        };
+        for (int f = 1; f <= 10; ++f) m["F" + std::to_string(f)] = extendedKey(static_cast<char>(';' + f - 1));
+        for (char c = 'A'; c <= 'Z'; ++c) m[std::string("^") + c] = std::string(1, static_cast<char>(c - 'A' + 1));
+        for (const AltKey& k : builtInAltKeys())
+            m[std::string("A-") + k.keyName] = extendedKey(static_cast<char>(k.scanCode));
+        return m;
+    }();
+    return names;
+}
+
+}  // namespace
+
+std::vector<std::string> parseKeys(std::string_view script) {
+    std::vector<std::string> keys;
+    for (std::size_t i = 0; i < script.size(); ++i) {
+        if (script[i] != '<') {
+            keys.emplace_back(1, script[i]);
+            continue;
+        }
+        std::size_t close = script.find('>', i + 1);
+        if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name");
+        std::string name(script.substr(i + 1, close - i - 1));
+        if (!name.empty() && name[0] == '#') {
+            keys.emplace_back(1, static_cast<char>(std::stoi(name.substr(1))));
+        } else if (name.rfind("ext", 0) == 0) {
+            keys.push_back(extendedKey(static_cast<char>(std::stoi(name.substr(3)))));
+        } else {
+            auto found = namedKeys().find(name);
+            if (found == namedKeys().end()) throw std::invalid_argument("unknown key <" + name + ">");
+            keys.push_back(found->second);
+        }
+        i = close;
+    }
+    return keys;
+}
+
+void ScriptedKeyboard::add(std::string_view script) {
+    for (std::string& key : parseKeys(script)) keys_.push_back(std::move(key));
+}
+
+std::string ScriptedKeyboard::readKey() {
+    if (keys_.empty()) throw ScriptEnded{};
+    std::string key = std::move(keys_.front());
+    keys_.pop_front();
+    return key;
+}
+
+bool ScriptedKeyboard::keyWaiting(std::chrono::milliseconds) { return !keys_.empty(); }
+
+void RecordingProcesses::runCommand(const std::string& commandLine) {
+    commands.push_back(commandLine);
+    if (failWith) throw EditorError(*failWith, 0);
+}
+
+void RecordingProcesses::runShell() {
+    ++shells;
+    if (failWith) throw EditorError(*failWith, 0);
+}
+
+void RecordingProcesses::replaceWith(const std::string& program) {
+    replacements.push_back(program);
+    if (failWith) throw EditorError(*failWith, 0);
+    throw ProgramEnd{0};
+}
+
+WorkDirectory::WorkDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "okupad-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+}
+
+WorkDirectory::~WorkDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void WorkDirectory::write(const std::string& name, std::string_view bytes) const {
+    std::filesystem::create_directories((path_ / name).parent_path());
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+std::string WorkDirectory::read(const std::string& name) const {
+    std::ifstream in(path_ / name, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+bool WorkDirectory::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+TestEditor::TestEditor(std::string commandLine)
+    : ed(console, keys, files, processes, sound, std::move(commandLine)) {
+    setenv("OKUPAD_TEMPO", "0", 1);
+}
+
+void TestEditor::start(std::string_view script) {
+    keys.add(script);
+    run(true);
+}
+
+void TestEditor::send(std::string_view script) {
+    keys.add(script);
+    run(false);
+}
+
+void TestEditor::run(bool fromStart) {
+    try {
+        if (fromStart) runEditor(ed);
+        mainLoop(ed, ResumePoint::awaitKey);
+    } catch (const ScriptEnded&) {
+    } catch (const ProgramEnd& end) {
+        exitStatus = end.status;
+    }
+}
+
+}  // namespace okupad::test

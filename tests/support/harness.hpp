@@ -1,0 +1,100 @@
+#pragma once
+// An in-process editor on the virtual console: a scripted keyboard, real
+// files in a temporary working directory, and recording stand-ins for tunes,
+// pauses and outside programs.
+#include <deque>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/editor_state.hpp"
+#include "platform/console.hpp"
+#include "platform/files.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/processes.hpp"
+#include "platform/sound.hpp"
+
+namespace okupad::test {
+
+// Keys written readably: plain characters, and names in angle brackets:
+// <Enter> <Esc> <BS> <Tab> <F1>..<F10> <^F1>..<^F4> <Up> <Down> <Left> <Right>
+// <Home> <End> <PgUp> <PgDn> <Ins> <Del> <^A>..<^Z> <A-Q> (ALT keys) <#130>
+// (any code), <ext59> (code 0 and any scan code) and <lt> for "<".
+std::vector<std::string> parseKeys(std::string_view script);
+
+struct ScriptEnded {};
+
+class ScriptedKeyboard : public Keyboard {
+public:
+    void add(std::string_view script);
+    std::string readKey() override;
+    bool keyWaiting(std::chrono::milliseconds timeout) override;
+    std::size_t pending() const { return keys_.size(); }
+
+private:
+    std::deque<std::string> keys_;
+};
+
+class RecordingSound : public Sound {
+public:
+    void play(std::string_view music) override { tunes.emplace_back(music); }
+    void pause(int seconds) override { pauses.push_back(seconds); }
+    std::vector<std::string> tunes;
+    std::vector<int> pauses;
+};
+
+class RecordingProcesses : public Processes {
+public:
+    void runCommand(const std::string& commandLine) override;
+    void runShell() override;
+    void replaceWith(const std::string& program) override;
+    std::vector<std::string> commands;
+    int shells = 0;
+    std::vector<std::string> replacements;
+    std::optional<int> failWith;  // error code thrown by every call when set
+};
+
+// A fresh temporary directory that is the working directory while it lives.
+class WorkDirectory {
+public:
+    WorkDirectory();
+    ~WorkDirectory();
+    WorkDirectory(const WorkDirectory&) = delete;
+    WorkDirectory& operator=(const WorkDirectory&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+    void write(const std::string& name, std::string_view bytes) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+    std::filesystem::path previous_;
+};
+
+class TestEditor {
+public:
+    explicit TestEditor(std::string commandLine = {});
+    // Runs start-up and then the keys until the script runs out.
+    void start(std::string_view script = {});
+    // Continues the main loop with more keys (after start).
+    void send(std::string_view script);
+
+    std::string row(int r) const { return console.rowText(r); }
+    const Cell& cell(int r, int c) const { return console.cellAt(r, c); }
+    std::optional<int> exitStatus;  // set when the program ended
+
+    WorkDirectory dir;  // first: the editor works inside it
+    Console console;
+    ScriptedKeyboard keys;
+    FileService files;
+    RecordingSound sound;
+    RecordingProcesses processes;
+    Editor ed;
+
+private:
+    void run(bool fromStart);
+};
+
+}  // namespace okupad::test
