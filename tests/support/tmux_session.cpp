@@ -1,0 +1,92 @@
+#include "support/tmux_session.hpp"
+
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace okupad::test {
+
+namespace {
+
+std::string quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+std::string capture(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) throw std::runtime_error("popen failed: " + command);
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) output.append(buffer.data(), got);
+    pclose(pipe);
+    return output;
+}
+
+}  // namespace
+
+std::string editorBinary() { return OKUPAD_BINARY; }
+
+bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 0; }
+
+TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
+                         const std::string& term) {
+    static int counter = 0;
+    socket_ = "okupad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + quote(directory.string()) +
+         " \\; set-option -g default-terminal " + term + " \\; set-option -sg escape-time 0" +
+         " \\; set-option -g remain-on-exit on \\; set-option -g status off");
+    // The first session was made before the options: run the editor in a fresh window.
+    tmux("new-window -k -t 0 -c " + quote(directory.string()) + " " +
+         quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 OKUPAD_TEMPO=0 " + command));
+}
+
+TmuxSession::~TmuxSession() { tmux("kill-server"); }
+
+std::string TmuxSession::tmux(const std::string& arguments) {
+    return capture("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+}
+
+void TmuxSession::keys(const std::vector<std::string>& tmuxKeys) {
+    for (const std::string& key : tmuxKeys) {
+        tmux("send-keys -t 0 " + key);
+        pause();
+    }
+}
+
+void TmuxSession::type(const std::string& text) {
+    tmux("send-keys -t 0 -l " + quote(text));
+    pause();
+}
+
+std::vector<std::string> TmuxSession::screen() {
+    std::istringstream text(tmux("capture-pane -p -t 0"));
+    std::vector<std::string> rows;
+    for (std::string line; std::getline(text, line);) rows.push_back(line);
+    rows.resize(25);
+    return rows;
+}
+
+bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds timeout) {
+    return waitFor(
+        [&](const std::vector<std::string>& rows) {
+            for (const std::string& row : rows)
+                if (row.find(text) != std::string::npos) return true;
+            return false;
+        },
+        timeout);
+}
+
+bool TmuxSession::paneDead() { return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("1", 0) == 0; }
+
+int TmuxSession::panePid() { return std::stoi("0" + tmux("display-message -p -t 0 '#{pane_pid}'")); }
+
+void TmuxSession::pause() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
+
+}  // namespace okupad::test
