@@ -22,8 +22,9 @@ public:
     FileService& operator=(const FileService&) = delete;
 
     virtual FileHandle open(const std::string& name, FileMode mode);
-    // One line without its ending; CR LF or a bare LF ends a line.
-    // Reading past the end throws code 62.
+    // One line without its ending; CR LF, a bare LF or a bare CR ends a line,
+    // every other byte is data. Reading past the end throws code 62; reading
+    // a file opened for writing, or writing one opened for reading, code 54.
     virtual std::string readLine(FileHandle file);
     virtual bool atEnd(FileHandle file);
     virtual void writeLine(FileHandle file, const std::string& text);  // text + CR LF
@@ -32,11 +33,12 @@ public:
     virtual void close(FileHandle file);
     virtual void closeAll();  // closes everything, ignoring failures
 
-    virtual bool exists(const std::string& name);
+    virtual bool exists(const std::string& name);  // a file, not a directory; never throws
     virtual void remove(const std::string& name);
-    virtual void rename(const std::string& from, const std::string& to);
+    virtual void rename(const std::string& from, const std::string& to);  // never replaces: 58
     // Bare names of the files matching a wildcard pattern such as "LESSONS\*.OKU"
-    // ("*" and "?", case-insensitive), in directory order.
+    // ("*" and "?", case-insensitive), in directory order. Only regular files
+    // are listed; a directory that does not exist holds none.
     virtual std::vector<std::string> list(const std::string& pattern);
 
     // The Unix path a DOS-style name stands for (existing components matched

@@ -1,0 +1,39 @@
+#include "platform/command_line.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace okupad {
+namespace {
+
+TEST(JoinCommandLine, JoinsArgumentsTrimsAndUpperCases) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"lesson3"}, "LESSON3"},
+        {{"lesson3", "extra"}, "LESSON3 EXTRA"},
+        {{"  lesson3", "extra "}, "LESSON3 EXTRA "},
+        {{"   "}, ""},
+        {{"", "a"}, "A"},
+        {{"a", "", "b"}, "A  B"},
+        {{"Mixed-Case_1.oku"}, "MIXED-CASE_1.OKU"},
+        {{"c:\\lessons\\x.oku"}, "C:\\LESSONS\\X.OKU"},
+        {{"\x82t\xe9"}, "\x82T\xe9"},  // only a-z change
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> storage{"okupad"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& arg : storage) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(joinCommandLine(static_cast<int>(storage.size()), argv.data()), c.text);
+    }
+}
+
+}  // namespace
+}  // namespace okupad
