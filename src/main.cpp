@@ -9,6 +9,7 @@
 #include "core/startup.hpp"
 #include "files/error_recovery.hpp"
 #include "platform/command_line.hpp"
+#include "platform/error.hpp"
 #include "platform/terminal.hpp"
 #include "version.hpp"
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     Terminal terminal(console);
     TerminalKeyboard keyboard(terminal);
     PosixProcesses processes(terminal);
-    TerminalSound sound(console, keyboard, timelessTunes());
+    TerminalSound sound(terminal, keyboard, timelessTunes());
     Editor ed(console, keyboard, files, processes, sound, joinCommandLine(argc, argv));
     try {
         runEditor(ed);

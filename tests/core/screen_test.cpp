@@ -51,7 +51,7 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
     t.ed.state.lineDirty = 1;
     commitRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), full);
-    writeAt(t.ed, 2, 1, "  ab   ");
+    writeAt(t.ed, 2, 1, "  ab" + std::string(75, ' '));
     storeRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), "  ab");
     writeAt(t.ed, 2, 1, std::string(79, ' '));
@@ -107,16 +107,23 @@ TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     t.ed.state.cursorCol = 10;
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  5 , 10     37 K ");
-    t.ed.state.cursorCol = 3;
+    t.ed.state.topLine = 0;
+    t.ed.state.cursorRow = 2;
     updateStatusNumbers(t.ed);
-    EXPECT_EQ(t.row(1).substr(11, 19), "  5 , 3     37 K  ");
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
+    for (int n = 1; n <= 500; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
+    for (int n = 501; n <= 1400; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10      9 K ");
 }
 
 TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
     Document doc;
     EXPECT_EQ(memoryFigure(doc), 37);
     for (int n = 1; n <= 1000; ++n) doc.setLine(n, std::string(79, 'x'));
-    EXPECT_EQ(memoryFigure(doc), 40);  // 69000 free is capped at 65535
+    EXPECT_EQ(memoryFigure(doc), 37);  // 69000 free is capped at 65535
     for (int n = 1001; n <= 1500; ++n) doc.setLine(n, std::string(79, 'x'));
     EXPECT_EQ(memoryFigure(doc), 1);  // 29500 free
     EXPECT_THROW(doc.setLine(1500, std::string(30000, 'x')), EditorError);

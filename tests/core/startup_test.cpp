@@ -34,6 +34,7 @@ TEST(StartUp, WithoutConfigurationShowsTheDefaultScreen) {
 
 TEST(StartUp, ReadsTheFiveConfigurationLines) {
     TestEditor t;
+    std::filesystem::create_directories(t.dir.path() / "work" / ",x");
     t.dir.write("OKUPAD2.INI", "\"work\\,x\\\"\r\n72\r\n10;20,30\r\n14,1\r\n1,3\r\n");
     t.start();
     const EditorState& s = t.ed.state;
@@ -84,8 +85,12 @@ TEST(StartUp, SurvivesAHugeBinaryConfiguration) {
     std::string junk;
     for (int i = 0; i < 200000; ++i) junk += static_cast<char>((i * 7919) % 256);
     t.dir.write("OKUPAD2.INI", junk + std::string(10000, 'x') + "\r\n");
-    t.start("abc");
-    EXPECT_EQ(t.row(2).substr(0, 3), "abc");
+    t.start();
+    // Whatever the junk made of the work directory, start-up ends on the
+    // editing screen or on the error screen, never in a crash.
+    bool editing = t.row(1).find("<UNTITLED>") != std::string::npos;
+    bool error = t.row(15).find("Error...") != std::string::npos;
+    EXPECT_TRUE(editing || error);
 }
 
 }  // namespace

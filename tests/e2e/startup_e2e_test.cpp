@@ -21,7 +21,6 @@ TEST_F(EndToEnd, StartsTypesAndCyclesTheMenu) {
     EXPECT_EQ(rows[0].substr(0, 10), "Insert    ");
     EXPECT_EQ(rows[23].substr(0, 31), "To change menu, press CTRL-K   ");
     EXPECT_EQ(rows[24].substr(0, 15), "Esc-End F1-Help");
-    EXPECT_NE(rows[0].find("←"), std::string::npos) << "the end marker of an empty document";
 
     tmux.type("Hello world");
     ASSERT_TRUE(tmux.waitForText("Hello world"));

@@ -47,8 +47,12 @@ TEST(ErrorRecovery, OutOfTextMemoryDropsTheLastLines) {
         t.keys.add("<Enter>");
         errorRecovery(t.ed, 14, 1);
         EXPECT_EQ(t.ed.doc.lastLine(), c.left) << c.lines;
-        if (c.left > 0) EXPECT_EQ(t.ed.doc.line(c.left), "") << c.lines;
-        if (c.left > 1) EXPECT_EQ(t.ed.doc.line(c.left - 1), "line " + std::to_string(c.left - 1));
+        if (c.left > 0) {
+            EXPECT_EQ(t.ed.doc.line(c.left), "") << c.lines;
+        }
+        if (c.left > 1) {
+            EXPECT_EQ(t.ed.doc.line(c.left - 1), "line " + std::to_string(c.left - 1));
+        }
     }
 }
 
