@@ -3,6 +3,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/keyboard.hpp"
@@ -11,14 +12,17 @@
 
 namespace okupad {
 
+// Opens /dev/tty (else standard input and output) in raw mode. Throws
+// std::runtime_error when there is no usable terminal.
 class Terminal {
 public:
-    explicit Terminal(const Console& console);
+    explicit Terminal(Console& console);
     ~Terminal();  // restores the terminal
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
 
-    // Sends the cells changed since the last flush and places the cursor.
+    // Sends the cells changed since the last flush, places the cursor and
+    // rings the bells rung since; handles a pending resize.
     void flush();
     void suspend();  // hands the terminal to another program
     void resume();   // takes it back and repaints
@@ -28,6 +32,7 @@ public:
     bool hangupRequested() const;  // SIGHUP, SIGTERM, SIGINT from outside
 
     int inputFd() const;
+    Console& console() const;
 
 private:
     struct Impl;
@@ -42,16 +47,22 @@ public:
     std::string readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
-    // Thrown by readKey when a hang-up or termination signal arrived.
+    // Thrown while waiting when a hang-up or termination signal arrived or
+    // the terminal went away.
     struct HangUp {};
 
 private:
     Terminal& terminal_;
+    std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::string pendingBytes_;
     std::vector<std::string> pendingKeys_;
-    bool fill(std::chrono::milliseconds timeout);
+    bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
+    void decode(bool final);
 };
 
+// Hands the terminal over while another program runs. Errors: a program or
+// command that cannot be found 53, not executable 70, no process to run it
+// in 7 or 67.
 class PosixProcesses : public Processes {
 public:
     explicit PosixProcesses(Terminal& terminal) : terminal_(terminal) {}
@@ -63,17 +74,17 @@ private:
     Terminal& terminal_;
 };
 
-// Rings the bell for a tune with notes and waits out its length; with
-// OKUPAD_TEMPO=0 nothing takes time.
+// Rings the bell for a tune with notes and waits out its length with the
+// screen shown; with `timeless` (OKUPAD_TEMPO=0) nothing takes time.
 class TerminalSound : public Sound {
 public:
-    TerminalSound(Console& console, Keyboard& keyboard, bool timeless)
-        : console_(console), keyboard_(keyboard), timeless_(timeless) {}
+    TerminalSound(Terminal& terminal, Keyboard& keyboard, bool timeless)
+        : terminal_(terminal), keyboard_(keyboard), timeless_(timeless) {}
     void play(std::string_view music) override;
     void pause(int seconds) override;
 
 private:
-    Console& console_;
+    Terminal& terminal_;
     Keyboard& keyboard_;
     bool timeless_;
 };

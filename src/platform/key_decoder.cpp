@@ -1,0 +1,286 @@
+#include "platform/key_decoder.hpp"
+
+#include <array>
+#include <optional>
+
+#include "platform/cp437.hpp"
+#include "platform/keyboard.hpp"
+
+namespace okupad {
+
+namespace {
+
+// Keys of the main block with their PC scan codes for ALT + that key. A
+// shifted character stands for its key (US layout), as on the PC, where
+// ALT-SHIFT-1 is ALT-1.
+struct AltKey {
+    char plain;
+    char shifted;
+    char scanCode;
+};
+constexpr std::array<AltKey, 47> altKeys = {{
+    {'`', '~', 41},  {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122}, {'4', '$', 123},
+    {'5', '%', 124}, {'6', '^', 125}, {'7', '&', 126}, {'8', '*', 127}, {'9', '(', static_cast<char>(128)},
+    {'0', ')', static_cast<char>(129)}, {'-', '_', static_cast<char>(130)},
+    {'=', '+', static_cast<char>(131)},
+    {'q', 'Q', 16},  {'w', 'W', 17},  {'e', 'E', 18},  {'r', 'R', 19},  {'t', 'T', 20},
+    {'y', 'Y', 21},  {'u', 'U', 22},  {'i', 'I', 23},  {'o', 'O', 24},  {'p', 'P', 25},
+    {'[', '{', 26},  {']', '}', 27},  {'\\', '|', 43}, {'a', 'A', 30},  {'s', 'S', 31},
+    {'d', 'D', 32},  {'f', 'F', 33},  {'g', 'G', 34},  {'h', 'H', 35},  {'j', 'J', 36},
+    {'k', 'K', 37},  {'l', 'L', 38},  {';', ':', 39},  {'\'', '"', 40}, {'z', 'Z', 44},
+    {'x', 'X', 45},  {'c', 'C', 46},  {'v', 'V', 47},  {'b', 'B', 48},  {'n', 'N', 49},
+    {'m', 'M', 50},  {',', '<', 51},  {'.', '>', 52},  {'/', '?', 53},
+}};
+
+std::optional<std::string> altKey(unsigned char c) {
+    for (const AltKey& k : altKeys)
+        if (c == static_cast<unsigned char>(k.plain) || c == static_cast<unsigned char>(k.shifted))
+            return extendedKey(k.scanCode);
+    return std::nullopt;
+}
+
+// The n of the ESC [ n ~ forms (xterm, VT220, rxvt, screen, Linux console).
+struct TildeKey {
+    int number;
+    char scanCode;
+};
+constexpr std::array<TildeKey, 18> tildeKeys = {{
+    {1, scan::home}, {2, scan::ins},  {3, scan::del},  {4, scan::end},  {5, scan::pgUp},
+    {6, scan::pgDn}, {7, scan::home}, {8, scan::end},  {11, scan::f1},  {12, scan::f2},
+    {13, scan::f3},  {14, scan::f4},  {15, scan::f5},  {17, scan::f6},  {18, scan::f7},
+    {19, scan::f8},  {20, scan::f9},  {21, scan::f10},
+}};
+
+// The letters that end ESC [ x, ESC [ 1 ; m x and ESC O x.
+struct LetterKey {
+    char letter;
+    char scanCode;
+    char ctrlScanCode;  // 0: CTRL with this key has no PC code
+};
+constexpr std::array<LetterKey, 10> letterKeys = {{
+    {'A', scan::up, 0},   {'B', scan::down, 0}, {'C', scan::right, 0}, {'D', scan::left, 0},
+    {'H', scan::home, 0}, {'F', scan::end, 0},  {'P', scan::f1, scan::ctrlF1},
+    {'Q', scan::f2, scan::ctrlF2}, {'R', scan::f3, scan::ctrlF3}, {'S', scan::f4, scan::ctrlF4},
+}};
+
+// xterm modifier parameter values.
+constexpr int noModifier = 1;
+constexpr int ctrlModifier = 5;
+
+constexpr char esc = '\x1b';
+
+// What one step of the decoder found at the front of the input.
+struct Step {
+    enum Kind { key, nothing, bell, incomplete } kind = nothing;
+    std::size_t length = 0;
+    std::string pcKey;
+};
+
+Step keyStep(std::size_t length, std::string pcKey) { return {Step::key, length, std::move(pcKey)}; }
+Step dropStep(std::size_t length) { return {Step::nothing, length, {}}; }
+Step waitStep() { return {Step::incomplete, 0, {}}; }
+
+std::optional<std::string> letterKey(char letter, int modifier) {
+    for (const LetterKey& k : letterKeys) {
+        if (k.letter != letter) continue;
+        if (modifier == noModifier) return extendedKey(k.scanCode);
+        if (modifier == ctrlModifier && k.ctrlScanCode != 0) return extendedKey(k.ctrlScanCode);
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> tildeKey(int number, int modifier) {
+    for (const TildeKey& k : tildeKeys) {
+        if (k.number != number) continue;
+        if (modifier == noModifier) return extendedKey(k.scanCode);
+        if (modifier == ctrlModifier && number >= 11 && number <= 14)
+            return extendedKey(static_cast<char>(scan::ctrlF1 + (number - 11)));
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Numeric parameters "a;b;..." (sub-parameters after ':' ignored); an empty
+// parameter counts as 1.
+std::array<int, 2> parameters(std::string_view text) {
+    std::array<int, 2> values{1, 1};
+    std::size_t index = 0;
+    int value = -1;
+    bool sub = false;
+    auto store = [&] {
+        if (index < values.size() && value >= 0) values[index] = value;
+        ++index;
+        value = -1;
+        sub = false;
+    };
+    for (char c : text) {
+        if (c == ';') {
+            store();
+        } else if (c == ':') {
+            sub = true;
+        } else if (c >= '0' && c <= '9' && !sub) {
+            value = (value < 0 ? 0 : value) * 10 + (c - '0');
+            if (value > 9999) value = 9999;
+        }
+    }
+    store();
+    return values;
+}
+
+// ESC [ ... : bytes[0] is ESC, bytes[1] is '['.
+Step csiStep(std::string_view bytes, bool final) {
+    const std::size_t n = bytes.size();
+    if (n < 3) return final ? keyStep(2, *altKey('[')) : waitStep();
+    unsigned char first = bytes[2];
+    if (first == '[') {  // Linux console F1-F5: ESC [ [ A .. E
+        if (n < 4) return final ? dropStep(3) : waitStep();
+        char c = bytes[3];
+        if (c >= 'A' && c <= 'E') return keyStep(4, extendedKey(static_cast<char>(scan::f1 + (c - 'A'))));
+        return dropStep(4);
+    }
+    if (first < 0x20 || first > 0x7e) return keyStep(2, *altKey('['));  // ALT-[ then this byte
+
+    std::size_t j = 2;
+    while (j < n && static_cast<unsigned char>(bytes[j]) >= 0x30 && static_cast<unsigned char>(bytes[j]) <= 0x3f) ++j;
+    const std::size_t paramsEnd = j;
+    // '$' ends rxvt's shifted keys (ESC [ 2 $); other intermediates continue.
+    while (j < n && bytes[j] != '$' && static_cast<unsigned char>(bytes[j]) >= 0x20 &&
+           static_cast<unsigned char>(bytes[j]) <= 0x2f)
+        ++j;
+    if (j == n) return final ? dropStep(n) : waitStep();
+    unsigned char last = bytes[j];
+    if (last != '$' && (last < 0x40 || last > 0x7e)) return dropStep(j);  // broken off: drop what came
+
+    const std::size_t length = j + 1;
+    std::string_view params = bytes.substr(2, paramsEnd - 2);
+    if (paramsEnd != j || (!params.empty() && params[0] >= '<')) return dropStep(length);
+    auto [number, modifier] = parameters(params);
+    std::optional<std::string> key;
+    if (last == '~') {
+        key = tildeKey(number, modifier);
+    } else if (last == '^') {  // rxvt: CTRL with the n~ keys
+        if (number >= 11 && number <= 14) key = tildeKey(number, ctrlModifier);
+    } else if (number == 1) {
+        key = letterKey(static_cast<char>(last), modifier);
+    }
+    return key ? keyStep(length, *key) : dropStep(length);
+}
+
+// ESC O x, with an old-style modifier digit as in ESC O 5 P.
+Step ss3Step(std::string_view bytes, bool final) {
+    const std::size_t n = bytes.size();
+    std::size_t j = 2;
+    int modifier = noModifier;
+    if (j < n && bytes[j] >= '1' && bytes[j] <= '9') modifier = bytes[j++] - '0';
+    if (j == n) {
+        if (!final) return waitStep();
+        return j == 2 ? keyStep(2, *altKey('O')) : dropStep(j);
+    }
+    unsigned char c = bytes[j];
+    if (c < 0x40 || c > 0x7e) return j == 2 ? keyStep(2, *altKey('O')) : dropStep(j);
+    const std::size_t length = j + 1;
+    if (auto key = letterKey(static_cast<char>(c), modifier)) return keyStep(length, *key);
+    if (modifier != noModifier) return dropStep(length);
+    // The keypad in application mode.
+    if (c == 'M') return keyStep(length, "\r");
+    if (c == 'X') return keyStep(length, "=");
+    if (c >= 'j' && c <= 'y') return keyStep(length, std::string(1, "*+,-./0123456789"[c - 'j']));
+    return dropStep(length);
+}
+
+// Length of a well-formed UTF-8 character at the front, 0 when it is not one,
+// or -1 when it is cut short.
+int utf8Length(std::string_view bytes, char32_t& codePoint) {
+    auto lead = static_cast<unsigned char>(bytes[0]);
+    int length = 0;
+    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        codePoint = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        codePoint = lead & 0x0f;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return 0;
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= bytes.size()) return -1;
+        auto c = static_cast<unsigned char>(bytes[k]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf)) return 0;
+        codePoint = (codePoint << 6) | (c & 0x3f);
+    }
+    return length;
+}
+
+// A byte of 0x80 or more: a UTF-8 character, else a key with the meta bit.
+Step highStep(std::string_view bytes, bool final) {
+    char32_t codePoint = 0;
+    int length = utf8Length(bytes, codePoint);
+    if (length < 0 && !final) return waitStep();
+    if (length > 0) {
+        auto code = unicodeToCp437(codePoint);
+        // The glyphs of codes 1-31 are not typed: as keys they would be commands.
+        if (!code || *code < 32) return {Step::bell, static_cast<std::size_t>(length), {}};
+        return keyStep(static_cast<std::size_t>(length), std::string(1, static_cast<char>(*code)));
+    }
+    if (auto key = altKey(static_cast<unsigned char>(bytes[0]) & 0x7f)) return keyStep(1, *key);
+    return dropStep(1);
+}
+
+Step escapeStep(std::string_view bytes, bool final);
+
+// Whatever key starts the input.
+Step nextStep(std::string_view bytes, bool final) {
+    auto b = static_cast<unsigned char>(bytes[0]);
+    if (b == esc) return escapeStep(bytes, final);
+    if (b == 0) return dropStep(1);
+    if (b == 0x7f || b == 0x08) return keyStep(1, "\x08");
+    if (b < 0x80) return keyStep(1, std::string(1, static_cast<char>(b)));
+    return highStep(bytes, final);
+}
+
+Step escapeStep(std::string_view bytes, bool final) {
+    if (bytes.size() == 1) return final ? keyStep(1, "\x1b") : waitStep();
+    auto next = static_cast<unsigned char>(bytes[1]);
+    if (next == '[') return csiStep(bytes, final);
+    if (next == 'O') return ss3Step(bytes, final);
+    if (next == esc) {
+        // ESC ESC [ ... is ALT with a cursor or function key: no PC key.
+        if (bytes.size() == 2) return final ? keyStep(1, "\x1b") : waitStep();
+        if (bytes[2] != '[' && bytes[2] != 'O') return keyStep(1, "\x1b");
+        Step inner = escapeStep(bytes.substr(1), final);
+        if (inner.kind == Step::incomplete) return inner;
+        return dropStep(1 + inner.length);
+    }
+    if (next >= 0x80) {  // ALT with a character outside ASCII: no PC key
+        Step inner = highStep(bytes.substr(1), final);
+        if (inner.kind == Step::incomplete) return inner;
+        return dropStep(1 + inner.length);
+    }
+    if (auto key = altKey(next)) return keyStep(2, *key);
+    return dropStep(2);
+}
+
+}  // namespace
+
+DecodedKeys decodeKeys(std::string_view bytes, bool final) {
+    DecodedKeys result;
+    while (result.consumed < bytes.size()) {
+        Step step = nextStep(bytes.substr(result.consumed), final);
+        if (step.kind == Step::incomplete) break;
+        if (step.kind == Step::key) result.keys.push_back(std::move(step.pcKey));
+        if (step.kind == Step::bell) ++result.bells;
+        result.consumed += step.length;
+    }
+    return result;
+}
+
+}  // namespace okupad

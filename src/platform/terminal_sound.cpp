@@ -1,0 +1,20 @@
+#include <thread>
+
+#include "platform/terminal.hpp"
+
+namespace okupad {
+
+void TerminalSound::play(std::string_view music) {
+    Tune tune = parseTune(music);
+    if (tune.notes > 0) terminal_.console().bell();
+    // What was written just before the tune stays on screen while it plays.
+    terminal_.flush();
+    if (!timeless_ && !tune.background && tune.duration.count() > 0) std::this_thread::sleep_for(tune.duration);
+}
+
+void TerminalSound::pause(int seconds) {
+    if (timeless_ || seconds <= 0) return;
+    keyboard_.keyWaiting(std::chrono::seconds(seconds));
+}
+
+}  // namespace okupad
