@@ -1,0 +1,202 @@
+#include "platform/key_decoder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.hpp"
+
+namespace okupad {
+namespace {
+
+using Keys = std::vector<std::string>;
+
+std::string ext(char scanCode) { return extendedKey(scanCode); }
+std::string ext(int scanCode) { return extendedKey(static_cast<char>(scanCode)); }
+
+struct DecodeCase {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+    int bells = 0;
+};
+
+void PrintTo(const DecodeCase& c, std::ostream* os) { *os << c.name; }
+
+class WholeInput : public testing::TestWithParam<DecodeCase> {};
+
+// Whole input (the ESC delay ran out): every byte is used.
+TEST_P(WholeInput, DecodesToPcKeys) {
+    const DecodeCase& c = GetParam();
+    DecodedKeys decoded = decodeKeys(c.bytes, true);
+    EXPECT_EQ(decoded.keys, c.keys);
+    EXPECT_EQ(decoded.bells, c.bells);
+    EXPECT_EQ(decoded.consumed, c.bytes.size());
+}
+
+const std::string esc = "\x1b";
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainBytes, WholeInput,
+    testing::Values(DecodeCase{"printable", "aZ 9~", {"a", "Z", " ", "9", "~"}},
+                    DecodeCase{"controls", "\x01\x03\x11\x13\x16\x1a\x1c\t",
+                               {"\x01", "\x03", "\x11", "\x13", "\x16", "\x1a", "\x1c", "\t"}},
+                    DecodeCase{"delIsBackspace", "\x7f", {"\x08"}},
+                    DecodeCase{"ctrlHIsBackspace", "\x08", {"\x08"}},
+                    DecodeCase{"crIsEnter", "\r", {"\r"}},
+                    DecodeCase{"lfIsCtrlJ", "\n", {"\n"}},
+                    DecodeCase{"nulDropped", std::string(1, '\0') + "x", {"x"}},
+                    DecodeCase{"loneEsc", esc, {"\x1b"}},
+                    DecodeCase{"twoEsc", esc + esc, {"\x1b", "\x1b"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Utf8, WholeInput,
+    testing::Values(DecodeCase{"eAcute", "\xc3\xa9", {std::string(1, char(130))}},
+                    DecodeCase{"uUmlaut", "\xc3\xbc", {std::string(1, char(129))}},
+                    DecodeCase{"pound", "\xc2\xa3", {std::string(1, char(156))}},
+                    DecodeCase{"lightShade", "\xe2\x96\x91", {std::string(1, char(176))}},
+                    DecodeCase{"house", "\xe2\x8c\x82", {std::string(1, char(127))}},
+                    DecodeCase{"mixed", "a\xc3\xa9" "b", {"a", std::string(1, char(130)), "b"}},
+                    DecodeCase{"euroLacking", "\xe2\x82\xac", {}, 1},
+                    DecodeCase{"emojiLacking", "x\xf0\x9f\x98\x80y", {"x", "y"}, 1},
+                    DecodeCase{"controlGlyphNotTyped", "\xe2\x86\x90", {}, 1},  // arrow of code 27
+                    DecodeCase{"smileyNotTyped", "\xe2\x98\xba", {}, 1},
+                    DecodeCase{"strayContinuation", "\x80" "a", {"a"}},
+                    DecodeCase{"invalidByteWithoutKey", "\xff", {}},
+                    DecodeCase{"cutLeadIsMetaBit", "\xc3", {ext(46)}}));  // 'C' | 0x80
+
+INSTANTIATE_TEST_SUITE_P(
+    Xterm, WholeInput,
+    testing::Values(
+        DecodeCase{"arrows", esc + "[A" + esc + "[B" + esc + "[C" + esc + "[D",
+                   {ext(scan::up), ext(scan::down), ext(scan::right), ext(scan::left)}},
+        DecodeCase{"homeEnd", esc + "[H" + esc + "[F", {ext(scan::home), ext(scan::end)}},
+        DecodeCase{"cursorBlock", esc + "[2~" + esc + "[3~" + esc + "[5~" + esc + "[6~",
+                   {ext(scan::ins), ext(scan::del), ext(scan::pgUp), ext(scan::pgDn)}},
+        DecodeCase{"f1ToF4", esc + "OP" + esc + "OQ" + esc + "OR" + esc + "OS",
+                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4)}},
+        DecodeCase{"f5ToF10", esc + "[15~" + esc + "[17~" + esc + "[18~" + esc + "[19~" + esc + "[20~" + esc + "[21~",
+                   {ext(scan::f5), ext(scan::f6), ext(scan::f7), ext(scan::f8), ext(scan::f9), ext(scan::f10)}},
+        DecodeCase{"ctrlF1ToF4", esc + "[1;5P" + esc + "[1;5Q" + esc + "[1;5R" + esc + "[1;5S",
+                   {ext(scan::ctrlF1), ext(scan::ctrlF2), ext(scan::ctrlF3), ext(scan::ctrlF4)}},
+        DecodeCase{"ctrlF1Numbered", esc + "[11;5~" + esc + "[14;5~", {ext(scan::ctrlF1), ext(scan::ctrlF4)}},
+        DecodeCase{"ctrlF5HasNoPcKey", esc + "[15;5~" + "x", {"x"}},
+        DecodeCase{"shiftF1Dropped", esc + "[1;2P", {}},
+        DecodeCase{"ctrlUpDropped", esc + "[1;5A", {}},
+        DecodeCase{"altDelDropped", esc + "[3;3~", {}},
+        DecodeCase{"f11F12Dropped", esc + "[23~" + esc + "[24~", {}},
+        DecodeCase{"backTabDropped", esc + "[Z", {}},
+        DecodeCase{"focusAndMouseModesDropped", esc + "[I" + esc + "[O" + esc + "[?1;2c", {}},
+        DecodeCase{"explicitPlainModifier", esc + "[1;1A", {ext(scan::up)}},
+        DecodeCase{"ss3Arrows", esc + "OA" + esc + "OD" + esc + "OH" + esc + "OF",
+                   {ext(scan::up), ext(scan::left), ext(scan::home), ext(scan::end)}},
+        DecodeCase{"ss3OldModifier", esc + "O5P", {ext(scan::ctrlF1)}},
+        DecodeCase{"keypadApplication", esc + "OM" + esc + "Oq" + esc + "Ok", {"\r", "1", "+"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OtherTerminals, WholeInput,
+    testing::Values(
+        DecodeCase{"screenHomeEnd", esc + "[1~" + esc + "[4~", {ext(scan::home), ext(scan::end)}},
+        DecodeCase{"rxvtHomeEnd", esc + "[7~" + esc + "[8~", {ext(scan::home), ext(scan::end)}},
+        DecodeCase{"rxvtF1", esc + "[11~" + esc + "[12~" + esc + "[13~" + esc + "[14~",
+                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4)}},
+        DecodeCase{"rxvtCtrlF", esc + "[11^" + esc + "[14^", {ext(scan::ctrlF1), ext(scan::ctrlF4)}},
+        DecodeCase{"rxvtShiftKeysDropped", esc + "[2$" + "a", {"a"}},
+        DecodeCase{"rxvtCtrlArrowsDropped", esc + "Oa" + esc + "[5^", {}},
+        DecodeCase{"linuxF1ToF5", esc + "[[A" + esc + "[[B" + esc + "[[C" + esc + "[[D" + esc + "[[E",
+                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4), ext(scan::f5)}},
+        DecodeCase{"linuxUnknown", esc + "[[Z" + "b", {"b"}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Alt, WholeInput,
+    testing::Values(DecodeCase{"escLetter", esc + "q", {ext(16)}},
+                    DecodeCase{"escUpperLetter", esc + "Q", {ext(16)}},
+                    DecodeCase{"escDigits", esc + "1" + esc + "0", {ext(120), ext(129)}},
+                    DecodeCase{"escShiftedDigit", esc + "!", {ext(120)}},
+                    DecodeCase{"escPunctuation",
+                               esc + "`" + esc + "-" + esc + "=" + esc + "]" + esc + "\\" + esc + ";" + esc + "'" +
+                                   esc + "," + esc + "." + esc + "/",
+                               {ext(41), ext(130), ext(131), ext(27), ext(43), ext(39), ext(40), ext(51), ext(52),
+                                ext(53)}},
+                    DecodeCase{"escBracketAtEnd", esc + "[", {ext(26)}},
+                    DecodeCase{"escOAtEnd", esc + "O", {ext(24)}},
+                    DecodeCase{"escBracketThenControl", esc + "[\r", {ext(26), "\r"}},
+                    DecodeCase{"escZ", esc + "z" + esc + "m", {ext(44), ext(50)}},
+                    DecodeCase{"metaBit", "\xf1", {ext(16)}},  // 'q' | 0x80
+                    DecodeCase{"metaBitBeforeAscii", "\xe1" "b", {ext(30), "b"}},
+                    DecodeCase{"metaDigit", "\xb1", {ext(120)}},
+                    DecodeCase{"altWithoutPcKey", esc + " " + esc + "\r" + esc + "\x7f", {}},
+                    DecodeCase{"altNonAsciiDropped", esc + "\xc3\xa9" + "x", {"x"}},
+                    DecodeCase{"altCursorKeyDropped", esc + esc + "[A" + "x", {"x"}},
+                    DecodeCase{"escThenEscAlt", esc + esc + "q", {"\x1b", ext(16)}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Broken, WholeInput,
+    testing::Values(DecodeCase{"unknownFinal", esc + "[99z" + "k", {"k"}},
+                    DecodeCase{"cutByControl", esc + "[12\r", {"\r"}},
+                    DecodeCase{"cutCsiAtEnd", esc + "[1;5", {}},
+                    DecodeCase{"intermediates", esc + "[1 q" + "k", {"k"}},
+                    DecodeCase{"overlong", esc + "[" + std::string(100, '1') + "~" + "k", {"k"}}));
+
+// Input that may still continue waits for more bytes unless the input is final.
+struct PartialCase {
+    const char* name;
+    std::string bytes;
+    Keys keysNow;             // keys decoded before the rest can come
+    std::size_t consumedNow;  // bytes used up then
+};
+
+void PrintTo(const PartialCase& c, std::ostream* os) { *os << c.name; }
+
+class PartialInput : public testing::TestWithParam<PartialCase> {};
+
+TEST_P(PartialInput, WaitsForTheRest) {
+    const PartialCase& c = GetParam();
+    DecodedKeys decoded = decodeKeys(c.bytes, false);
+    EXPECT_EQ(decoded.keys, c.keysNow);
+    EXPECT_EQ(decoded.consumed, c.consumedNow);
+    EXPECT_EQ(decoded.bells, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, PartialInput,
+    testing::Values(PartialCase{"loneEsc", esc, {}, 0}, PartialCase{"textThenEsc", "ab" + esc, {"a", "b"}, 2},
+                    PartialCase{"csi", esc + "[", {}, 0}, PartialCase{"csiParameters", esc + "[1;5", {}, 0},
+                    PartialCase{"ss3", esc + "O", {}, 0}, PartialCase{"linux", esc + "[[", {}, 0},
+                    PartialCase{"escEsc", esc + esc, {}, 0}, PartialCase{"altCursor", esc + esc + "[", {}, 0},
+                    PartialCase{"utf8", "x\xe2\x96", {"x"}, 1},
+                    PartialCase{"completeAltIsNotHeld", esc + "q", {ext(16)}, 2}));
+
+TEST(KeyDecoder, SequenceSplitAcrossReadsDecodesOnce) {
+    const std::string whole = "a" + esc + "[15;5~" + esc + "[1;5Pz";
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        DecodedKeys first = decodeKeys(whole.substr(0, cut), false);
+        std::string rest = whole.substr(first.consumed);
+        DecodedKeys second = decodeKeys(rest, true);
+        Keys keys = first.keys;
+        keys.insert(keys.end(), second.keys.begin(), second.keys.end());
+        EXPECT_EQ(keys, (Keys{"a", ext(scan::ctrlF1), "z"})) << "cut at " << cut;
+    }
+}
+
+// Any byte soup: final input is used up, and every key is a PC key.
+TEST(KeyDecoder, ArbitraryBytesGiveOnlyPcKeys) {
+    const std::string alphabet = esc + esc + esc + "[[OO;;0125~^$AP" + "\x7f\x80\xc3\xa9\xe2\x96\xf0\xff\r";
+    std::mt19937 random(437);
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        for (std::size_t n = random() % 12; n > 0; --n) bytes += alphabet[random() % alphabet.size()];
+        DecodedKeys held = decodeKeys(bytes, false);
+        EXPECT_LE(held.consumed, bytes.size());
+        DecodedKeys decoded = decodeKeys(bytes, true);
+        EXPECT_EQ(decoded.consumed, bytes.size());
+        for (const std::string& key : decoded.keys) {
+            EXPECT_TRUE(key.size() == 1 ? key[0] != '\0' : isExtended(key));
+        }
+    }
+}
+
+}  // namespace
+}  // namespace okupad
