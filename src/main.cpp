@@ -1,6 +1,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "core/editor_state.hpp"
@@ -46,7 +48,14 @@ int main(int argc, char** argv) {
     }
     Console console;
     FileService files;
-    Terminal terminal(console);
+    std::unique_ptr<Terminal> screen;
+    try {
+        screen = std::make_unique<Terminal>(console);
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "okupad: %s\n", e.what());
+        return 1;
+    }
+    Terminal& terminal = *screen;
     TerminalKeyboard keyboard(terminal);
     PosixProcesses processes(terminal);
     TerminalSound sound(terminal, keyboard, timelessTunes());
