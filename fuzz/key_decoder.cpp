@@ -1,0 +1,54 @@
+// Arbitrary terminal input bytes through the key decoder, whole and in
+// pieces: it must use up exactly what it decodes and produce only PC keys.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/key_decoder.hpp"
+#include "platform/keyboard.hpp"
+#include "support/fuzz_editor.hpp"
+
+namespace {
+
+void checkKeys(const okupad::DecodedKeys& decoded, std::size_t available) {
+    OKUPAD_FUZZ_CHECK(decoded.consumed <= available);
+    OKUPAD_FUZZ_CHECK(decoded.bells >= 0);
+    for (const std::string& key : decoded.keys)
+        OKUPAD_FUZZ_CHECK(key.size() == 1 || okupad::isExtended(key));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const okupad::DecodedKeys whole = okupad::decodeKeys(bytes, true);
+    checkKeys(whole, bytes.size());
+    OKUPAD_FUZZ_CHECK(whole.consumed == bytes.size());
+
+    // As a terminal delivers it, in reads of a few bytes with the rest kept
+    // for later: the same keys as when it all arrives at once.
+    okupad::DecodedKeys pieces;
+    std::string pending;
+    std::size_t fed = 0;
+    auto take = [&](bool final) {
+        okupad::DecodedKeys part = okupad::decodeKeys(pending, final);
+        checkKeys(part, pending.size());
+        pending.erase(0, part.consumed);
+        pieces.keys.insert(pieces.keys.end(), part.keys.begin(), part.keys.end());
+        pieces.bells += part.bells;
+    };
+    while (fed < bytes.size()) {
+        const std::size_t chunk = std::min<std::size_t>(1 + static_cast<unsigned char>(bytes[fed]) % 7, bytes.size() - fed);
+        pending.append(bytes.substr(fed, chunk));
+        fed += chunk;
+        take(false);
+    }
+    take(true);
+    OKUPAD_FUZZ_CHECK(pending.empty());
+    OKUPAD_FUZZ_CHECK(pieces.keys == whole.keys);
+    OKUPAD_FUZZ_CHECK(pieces.bells == whole.bells);
+    return 0;
+}

@@ -1,0 +1,137 @@
+#include "support/fuzz_editor.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <new>
+#include <stdexcept>
+
+#include "core/document.hpp"
+#include "core/main_loop.hpp"
+#include "core/screen.hpp"
+#include "core/startup.hpp"
+#include "files/error_recovery.hpp"
+#include "platform/error.hpp"
+
+namespace okupad::fuzz {
+
+void fail(const char* what, const char* file, int line) {
+    std::fprintf(stderr, "%s:%d: invariant broken: %s\n", file, line, what);
+    std::abort();
+}
+
+std::string ByteKeyboard::readKey() {
+    if (beforeKey) beforeKey();
+    if (rest_.empty()) throw InputEnded{};
+    std::size_t length = (rest_[0] == '\0' && rest_.size() >= 2) ? 2 : 1;
+    std::string key(rest_.substr(0, length));
+    rest_.remove_prefix(length);
+    return key;
+}
+
+bool ByteKeyboard::keyWaiting(std::chrono::milliseconds) { return !rest_.empty(); }
+
+ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "okupad-fuzz-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+    std::filesystem::current_path(path_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDirectory::write(const std::string& name, std::string_view bytes) const {
+    std::ofstream(path_ / name, std::ios::binary) << bytes;
+}
+
+void SandboxFiles::confine(const std::string& name) const {
+    std::filesystem::path path = (root_ / resolve(name)).lexically_normal();
+    auto [end, unused] = std::mismatch(root_.begin(), root_.end(), path.begin(), path.end());
+    if (end != root_.end()) throw EditorError(err::pathNotFound, 0);
+}
+
+FileHandle SandboxFiles::open(const std::string& name, FileMode mode) {
+    confine(name);
+    return FileService::open(name, mode);
+}
+
+bool SandboxFiles::exists(const std::string& name) {
+    try {
+        confine(name);
+    } catch (const EditorError&) {
+        return false;
+    }
+    return FileService::exists(name);
+}
+
+void SandboxFiles::remove(const std::string& name) {
+    confine(name);
+    FileService::remove(name);
+}
+
+void SandboxFiles::rename(const std::string& from, const std::string& to) {
+    confine(from);
+    confine(to);
+    FileService::rename(from, to);
+}
+
+std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
+    try {
+        confine(pattern);
+    } catch (const EditorError& e) {
+        if (e.code() == err::pathNotFound) return {};
+        throw;
+    }
+    return FileService::list(pattern);
+}
+
+void QuietProcesses::replaceWith(const std::string&) { throw ProgramEnd{0}; }
+
+void checkInvariants(const Editor& ed) {
+    OKUPAD_FUZZ_CHECK(ed.doc.lastLine() >= 0 && ed.doc.lastLine() <= Document::maxLines);
+    OKUPAD_FUZZ_CHECK(ed.doc.usedSlots() <= Document::maxLines);
+    OKUPAD_FUZZ_CHECK(ed.state.topLine >= 0);
+    OKUPAD_FUZZ_CHECK(ed.state.copyBuffer.size() <= 100);
+}
+
+void checkLoopTop(const Editor& ed) {
+    checkInvariants(ed);
+    OKUPAD_FUZZ_CHECK(ed.state.cursorRow >= firstTextRow && ed.state.cursorRow <= lastTextRow);
+}
+
+FuzzEditor::FuzzEditor(std::string_view keyBytes, std::string commandLine)
+    : keys(keyBytes), files(dir.path()), ed(console, keys, files, processes, sound, std::move(commandLine)) {
+    keys.beforeKey = [this] { checkInvariants(ed); };
+}
+
+void FuzzEditor::run() {
+    // The same recovery as runEditor and mainLoop, with a check at every loop top.
+    try {
+        ResumePoint at = ResumePoint::restartView;
+        try {
+            at = startUp(ed);
+        } catch (const EditorError& e) {
+            at = errorRecovery(ed, e.code(), e.reference() != 0 ? e.reference() : ed.step);
+        }
+        for (;;) {
+            try {
+                if (at == ResumePoint::loopTop) checkLoopTop(ed);
+                at = runResumePoint(ed, at);
+            } catch (const EditorError& e) {
+                at = errorRecovery(ed, e.code(), e.reference() != 0 ? e.reference() : ed.step);
+            } catch (const std::bad_alloc&) {
+                at = errorRecovery(ed, err::outOfMemory, ed.step);
+            }
+        }
+    } catch (const InputEnded&) {
+    } catch (const ProgramEnd&) {
+    }
+    checkInvariants(ed);
+}
+
+}  // namespace okupad::fuzz
