@@ -7,11 +7,9 @@
 
 #include "core/editor_state.hpp"
 #include "core/main_loop.hpp"
-#include "core/screen.hpp"
 #include "core/startup.hpp"
 #include "files/error_recovery.hpp"
 #include "platform/command_line.hpp"
-#include "platform/error.hpp"
 #include "platform/terminal.hpp"
 #include "version.hpp"
 
@@ -67,13 +65,18 @@ int main(int argc, char** argv) {
         terminal.restore();
         return end.status;
     } catch (const TerminalKeyboard::HangUp&) {
-        try {
-            commitRow(ed);
-        } catch (const EditorError&) {
-        }
-        if (ed.doc.revision() != ed.state.savedRevision) rescueDocument(ed);
+        rescueAfterHangUp(ed);
         files.closeAll();
         terminal.restore();
         return 129;
+    } catch (const std::exception& e) {
+        // A failure the error recovery could not take: keep the text, then report.
+        const bool unsaved = ed.doc.revision() != ed.state.savedRevision;
+        if (unsaved) rescueDocument(ed);
+        files.closeAll();
+        terminal.restore();
+        std::fprintf(stderr, "okupad: %s%s\n", e.what(),
+                     unsaved ? ("; the text is in " + ed.state.workFile2Name).c_str() : "");
+        return 1;
     }
 }

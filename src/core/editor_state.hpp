@@ -87,6 +87,9 @@ struct EditorState {
 
     // The document revision last saved or loaded; any other holds unsaved changes.
     std::uint64_t savedRevision = 0;
+    // The console's clearCount() when the window was last drawn whole: while
+    // the two agree, no other screen has replaced the window.
+    std::uint64_t windowClearCount = 0;
 };
 
 struct Editor {

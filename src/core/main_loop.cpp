@@ -77,6 +77,7 @@ ResumePoint runResumePoint(Editor& ed, ResumePoint at) {
         ed.console.moveTo(2, s.leftMargin);
         useTextColours(ed);
         ed.console.clear();
+        s.windowClearCount = ed.console.clearCount();
         drawStatus(ed);
         return ResumePoint::echoCursorCell;
     case ResumePoint::redisplayStatus:

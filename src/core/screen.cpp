@@ -83,6 +83,7 @@ void redrawWindow(Editor& ed) {
     EditorState& s = ed.state;
     useTextColours(ed);
     ed.console.clear();
+    s.windowClearCount = ed.console.clearCount();
     drawStatus(ed);
     ed.console.moveTo(2, 1);
     ed.console.showCursor(false);

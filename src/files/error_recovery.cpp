@@ -51,6 +51,16 @@ void rescueDocument(Editor& ed) {
     }
 }
 
+void rescueAfterHangUp(Editor& ed) {
+    if (ed.console.clearCount() == ed.state.windowClearCount) {
+        try {
+            commitRow(ed);
+        } catch (const EditorError&) {
+        }
+    }
+    if (ed.doc.revision() != ed.state.savedRevision) rescueDocument(ed);
+}
+
 void fatalSaveError(Editor& ed) {
     rescueDocument(ed);
     Console& con = ed.console;

@@ -12,5 +12,9 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference);
 [[noreturn]] void fatalSaveError(Editor& ed);
 // Writes the document to workFile2Name as a plain lesson file; failures are ignored.
 void rescueDocument(Editor& ed);
+// When the terminal is gone: stores the cursor's row if the window is on the
+// screen (another screen has replaced the row's typing), then rescues the
+// document when it holds unsaved changes.
+void rescueAfterHangUp(Editor& ed);
 
 }  // namespace okupad

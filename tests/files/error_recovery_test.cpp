@@ -77,5 +77,43 @@ TEST(ErrorRecovery, FatalMessageNamesTheRescueFile) {
     EXPECT_EQ(t.row(23).substr(0, 2), "? ");
 }
 
+TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 2);
+    redrawWindow(t.ed);
+    t.ed.state.cursorRow = 3;
+    t.ed.state.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.send(" typed");
+    rescueAfterHangUp(t.ed);
+    EXPECT_EQ(t.ed.state.lineDirty, 0);
+    EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2 typed\r\n");
+}
+
+TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 5);
+    redrawWindow(t.ed);
+    t.ed.state.cursorRow = 4;
+    t.ed.state.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.send(" typed");
+    // The error screen replaces the window while the row is still unstored.
+    EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);
+    rescueAfterHangUp(t.ed);
+    EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n");
+}
+
+TEST(HangUpRescue, WritesNothingWithoutChanges) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 2);
+    t.ed.state.savedRevision = t.ed.doc.revision();
+    rescueAfterHangUp(t.ed);
+    EXPECT_FALSE(t.dir.exists("file2.BUF"));
+}
+
 }  // namespace
 }  // namespace okupad::test

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace okupad::test {
+namespace {
+
+std::string processName(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
+}
+
+// The editor is the pane's process itself or one of its children.
+int editorPid(int panePid) {
+    if (processName(panePid) == "okupad") return panePid;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the name may hold blanks, so read after the last ')'.
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == panePid && processName(std::stoi(name)) == "okupad") return std::stoi(name);
+    }
+    return 0;
+}
+
+bool screenHas(TmuxSession& tmux, const std::string& text) { return tmux.waitForText(text); }
+
+class HangUp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    }
+    // The editor under a shell that reports how it ended and the terminal modes it left.
+    std::string command() const { return "sh -c '" + editorBinary() + "; echo \"ended $?\"; stty -a; sleep 60'"; }
+    WorkDirectory dir;
+};
+
+struct SignalCase {
+    const char* name;
+    int signal;
+    const char* status;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
+
+class EndingSignals : public HangUp, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("Text typed before the line went down");
+    ASSERT_TRUE(tmux.waitForText(" 1 , 37 "));
+    const int pid = editorPid(tmux.panePid());
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
+    EXPECT_EQ(dir.read("file2.BUF"), "Text typed before the line went down\r\n");
+    // The shell's modes are back: line editing and echo on.
+    EXPECT_TRUE(screenHas(tmux, " icanon "));
+    EXPECT_TRUE(screenHas(tmux, " echo "));
+    EXPECT_FALSE(tmux.waitForText("<UNTITLED>", std::chrono::milliseconds(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
+                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"terminate", SIGTERM, "129"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(HangUp, WithoutChangesWritesNothing) {
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    const int pid = editorPid(tmux.panePid());
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGHUP), 0);
+    ASSERT_TRUE(screenHas(tmux, "ended 129"));
+    EXPECT_FALSE(dir.exists("file2.BUF"));
+}
+
+class CrashSignals : public HangUp, public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(CrashSignals, StillRestoreTheTerminal) {
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    const int pid = editorPid(tmux.panePid());
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, GetParam().signal), 0);
+    ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
+    EXPECT_TRUE(screenHas(tmux, " icanon "));
+    EXPECT_TRUE(screenHas(tmux, " echo "));
+    EXPECT_FALSE(tmux.waitForText("<UNTITLED>", std::chrono::milliseconds(0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CrashSignals,
+                         ::testing::Values(SignalCase{"segmentationFault", SIGSEGV, "139"},
+                                           SignalCase{"abort", SIGABRT, "134"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace okupad::test
