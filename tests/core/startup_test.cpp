@@ -56,6 +56,8 @@ struct ConfigCase {
     int textFg;
 };
 
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
+
 class Configuration : public ::testing::TestWithParam<ConfigCase> {};
 
 TEST_P(Configuration, FallsBackAsTheFileAllows) {
