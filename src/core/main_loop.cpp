@@ -5,7 +5,11 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "format/fill.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace okupad {
 
@@ -25,6 +29,13 @@ struct Binding {
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
+        {"\x0c", setLineLength, 4201},
+        {"\x06", fillCommand, 4101},
+        {"\x0a", justifyLine, 4203},
+        {"\x12", replaceCommand, 3201},
+        {"\x13", searchCommand, 3101},
+        {"\x14", setTabStops, 4202},
+        {extendedKey(scan::f6), centreLine, 4204},
     };
     return table;
 }

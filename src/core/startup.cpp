@@ -6,6 +6,7 @@
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "files/session.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -143,6 +144,8 @@ ResumePoint startUp(Editor& ed) {
     s.leftMargin = 1;
     s.menuIndex = 6;
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
+    parseTabStops(s, s.promptAnswer);
+    buildRuler(s);
     createWorkFile(ed);
     return ResumePoint::restartView;
 }
