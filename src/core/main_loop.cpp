@@ -5,6 +5,8 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
+#include "files/save.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -25,6 +27,9 @@ struct Binding {
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
+        {"\x1b", confirmExit, 5120},
+        {extendedKey(scan::f5), filesCommand, 5201},
+        {extendedKey(scan::f7), saveDocument, 5101},
     };
     return table;
 }
@@ -63,7 +68,13 @@ ResumePoint dispatchKey(Editor& ed) {
     for (const Binding& b : dispatchTable()) {
         if (b.key != ed.state.keyText) continue;
         ed.step = b.reference;
-        return b.handler(ed);
+        ResumePoint next = b.handler(ed);
+        // Choosing to save in the exit dialog goes on as F7, further down the table.
+        if (b.handler == confirmExit && ed.state.resultFlag == 1) {
+            ed.state.keyText = extendedKey(scan::f7);
+            continue;
+        }
+        return next;
     }
     return ResumePoint::awaitKey;
 }

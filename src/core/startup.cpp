@@ -5,6 +5,7 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
 #include "files/session.hpp"
 #include "platform/error.hpp"
 
@@ -144,6 +145,11 @@ ResumePoint startUp(Editor& ed) {
     s.menuIndex = 6;
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
     createWorkFile(ed);
+    if (s.startFilePending == 1) {
+        s.fileName = s.startFileName;
+        s.startFilePending = 0;
+        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+    }
     return ResumePoint::restartView;
 }
 
