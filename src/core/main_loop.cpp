@@ -5,6 +5,8 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
+#include "files/save.hpp"
 #include "format/fill.hpp"
 #include "format/layout.hpp"
 #include "platform/error.hpp"
@@ -35,6 +37,9 @@ const std::vector<Binding>& dispatchTable() {
         {"\x12", replaceCommand, 3201},
         {"\x13", searchCommand, 3101},
         {"\x14", setTabStops, 4202},
+        {"\x1b", confirmExit, 5120},
+        {extendedKey(scan::f5), filesCommand, 5201},
+        {extendedKey(scan::f7), saveDocument, 5101},
         {extendedKey(scan::f6), centreLine, 4204},
     };
     return table;
@@ -74,7 +79,13 @@ ResumePoint dispatchKey(Editor& ed) {
     for (const Binding& b : dispatchTable()) {
         if (b.key != ed.state.keyText) continue;
         ed.step = b.reference;
-        return b.handler(ed);
+        ResumePoint next = b.handler(ed);
+        // Choosing to save in the exit dialog goes on as F7, further down the table.
+        if (b.handler == confirmExit && ed.state.resultFlag == 1) {
+            ed.state.keyText = extendedKey(scan::f7);
+            continue;
+        }
+        return next;
     }
     return ResumePoint::awaitKey;
 }

@@ -5,6 +5,7 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
 #include "files/session.hpp"
 #include "format/layout.hpp"
 #include "platform/error.hpp"
@@ -147,6 +148,11 @@ ResumePoint startUp(Editor& ed) {
     parseTabStops(s, s.promptAnswer);
     buildRuler(s);
     createWorkFile(ed);
+    if (s.startFilePending == 1) {
+        s.fileName = s.startFileName;
+        s.startFilePending = 0;
+        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+    }
     return ResumePoint::restartView;
 }
 
