@@ -173,6 +173,24 @@ TEST(Fill, RefusesToGrowTheDocumentPastItsCapacity) {
     EXPECT_EQ(t.console.bellCount(), 1);
 }
 
+TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
+    std::vector<std::string> input = {"ab  cd", ""};
+    std::size_t used = 6;
+    while (used + 147 <= Document::textMemory) {
+        input.emplace_back(147, 'm');
+        used += 147;
+    }
+    input.emplace_back(Document::textMemory - used, 'r');
+    TestEditor t;
+    fillAt(t, input, 1);
+    EXPECT_EQ(t.row(18).substr(0, 21), "Error  14   Ref: 4102") << "the filled line needs a byte more than is free";
+    // The recovery from a full memory drops the last lines; the paragraph is untouched.
+    std::vector<std::string> kept = linesOf(t.ed.doc);
+    ASSERT_GT(kept.size(), 900u);
+    kept.pop_back();
+    EXPECT_EQ(kept, std::vector<std::string>(input.begin(), input.begin() + static_cast<long>(kept.size())));
+}
+
 TEST(Fill, StoresTheCursorRowBeforeFilling) {
     TestEditor t;
     t.ed.state.insertMode = 0;
