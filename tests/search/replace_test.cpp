@@ -95,14 +95,14 @@ TEST(Replace, CaseCounts) {
     EXPECT_EQ(t.ed.doc.line(1), "Cat CAT dog");
 }
 
-struct SpecCase {
+struct SplitCase {
     const char* answer;
     const char* after;
 };
 
-class ReplaceSpecification : public ::testing::TestWithParam<SpecCase> {};
+class ReplaceAnswerText : public ::testing::TestWithParam<SplitCase> {};
 
-TEST_P(ReplaceSpecification, SplitsTheAnswerAtTheFirstSlash) {
+TEST_P(ReplaceAnswerText, SplitsTheAnswerAtTheFirstSlash) {
     TestEditor t;
     t.start();
     showDocument(t, {"a cat here and a cat there"});
@@ -111,11 +111,11 @@ TEST_P(ReplaceSpecification, SplitsTheAnswerAtTheFirstSlash) {
     EXPECT_EQ(t.row(2).substr(0, 30), (GetParam().after + std::string(30, ' ')).substr(0, 30));
 }
 
-INSTANTIATE_TEST_SUITE_P(Answers, ReplaceSpecification,
-                         ::testing::Values(SpecCase{"cat/", "a  here and a  there"},
-                                           SpecCase{"cat/d/g", "a d/g here and a d/g there"},
-                                           SpecCase{" a/A", "a cat hereAndA cat there"},
-                                           SpecCase{"cat/cats", "a cats here and a cats there"}));
+INSTANTIATE_TEST_SUITE_P(Answers, ReplaceAnswerText,
+                         ::testing::Values(SplitCase{"cat/", "a  here and a  there"},
+                                           SplitCase{"cat/d/g", "a d/g here and a d/g there"},
+                                           SplitCase{" a/A", "a cat hereAndA cat there"},
+                                           SplitCase{"cat/cats", "a cats here and a cats there"}));
 
 // Records row 25 at the moment each tune starts.
 class ScreenAtTune : public Sound {
