@@ -139,7 +139,8 @@ ResumePoint end(Editor& ed) {
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
     s.cursorCol = std::min(length + 1, rowCells);
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    // Shown as well: a redraw that dropped a block highlight hid it.
+    placeCursor(ed);
     return ResumePoint::awaitKey;
 }
 

@@ -194,6 +194,21 @@ TEST_F(Movement, EndDoesNotRefreshTheStatusFigures) {
     EXPECT_EQ(t.row(1).substr(11, 12), "  2 , 3     ");
 }
 
+TEST_F(Movement, EndAfterDroppingAHighlightShowsTheCursor) {
+    load(30);
+    EditorState& s = t.ed.state;
+    s.markShown = 1;
+    s.markFirstLine = 1;
+    s.markLastLine = 3;
+    s.markFirstCol = 1;
+    s.markLastCol = 5;
+    at(0, 8, 1);
+    t.send("<End>");
+    EXPECT_EQ(s.markShown, 0);
+    EXPECT_TRUE(t.console.cursorShown());
+    EXPECT_EQ(t.console.cursorCol(), 4);
+}
+
 TEST_F(Movement, StoringAnEmptyRowBelowTheEndExtendsTheDocument) {
     for (const char* keys : {"<End>", "<Home><Home>"}) {
         SCOPED_TRACE(keys);
