@@ -3,6 +3,7 @@
 #include <new>
 #include <string>
 
+#include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "files/load.hpp"
@@ -28,8 +29,21 @@ const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
         {"\x1b", confirmExit, 5120},
+        {"\t", tab, 1509},
+        {extendedKey(scan::pgUp), pageUp, 1507},
+        {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::end), end, 1506},
+        {extendedKey(scan::home), home, 1505},
+        {extendedKey(scan::left), cursorLeft, 1503},
+        {extendedKey(scan::right), cursorRight, 1504},
+        {extendedKey(scan::down), cursorDown, 1502},
+        {extendedKey(scan::up), cursorUp, 1501},
+        {extendedKey(scan::f3), topOfFile, 1510},
+        {extendedKey(scan::f4), bottomOfFile, 1511},
         {extendedKey(scan::f5), filesCommand, 5201},
         {extendedKey(scan::f7), saveDocument, 5101},
+        {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
+        {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
     };
     return table;
 }
