@@ -48,8 +48,8 @@ TEST_F(ConsoleLine, BackspaceFollowsTheEchoBackOverARowEnd) {
     EXPECT_EQ(cells(11, 1, 2), "  ");
 }
 
-TEST_F(ConsoleLine, NothingIsShownPastTheBottomRightCorner) {
-    EXPECT_EQ(read(25, 79, "abcd<BS><BS><BS>x<Enter>"), "ax");
+TEST_F(ConsoleLine, NothingIsTakenPastTheBottomRightCorner) {
+    EXPECT_EQ(read(25, 79, "abcd<BS>x<Enter>"), "ax");
     EXPECT_EQ(cells(25, 79, 2), "ax");
     EXPECT_EQ(t.console.cursorRow(), 25);
     EXPECT_EQ(t.console.cursorCol(), 1);
