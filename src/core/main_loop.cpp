@@ -8,7 +8,11 @@
 #include "files/error_recovery.hpp"
 #include "files/load.hpp"
 #include "files/save.hpp"
+#include "format/fill.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace okupad {
 
@@ -28,6 +32,12 @@ struct Binding {
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
+        {"\x0c", setLineLength, 4201},
+        {"\x06", fillCommand, 4101},
+        {"\x0a", justifyLine, 4203},
+        {"\x12", replaceCommand, 3201},
+        {"\x13", searchCommand, 3101},
+        {"\x14", setTabStops, 4202},
         {"\x1b", confirmExit, 5120},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
@@ -42,6 +52,7 @@ const std::vector<Binding>& dispatchTable() {
         {extendedKey(scan::f4), bottomOfFile, 1511},
         {extendedKey(scan::f5), filesCommand, 5201},
         {extendedKey(scan::f7), saveDocument, 5101},
+        {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
     };
