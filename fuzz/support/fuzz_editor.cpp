@@ -92,6 +92,13 @@ std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
 
 void QuietProcesses::replaceWith(const std::string&) { throw ProgramEnd{0}; }
 
+std::string promptText(std::string_view bytes) {
+    std::string text;
+    for (char c : bytes)
+        if (c != '\r' && c != '\x1b' && c != '\0') text += c;
+    return text;
+}
+
 void checkInvariants(const Editor& ed) {
     OKUPAD_FUZZ_CHECK(ed.doc.lastLine() >= 0 && ed.doc.lastLine() <= Document::maxLines);
     OKUPAD_FUZZ_CHECK(ed.doc.usedSlots() <= Document::maxLines);

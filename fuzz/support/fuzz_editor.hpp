@@ -82,6 +82,10 @@ public:
     void replaceWith(const std::string& program) override;
 };
 
+// Fuzz bytes as the text of one prompt answer: without the keys that end a
+// prompt (Enter, Esc) or begin an extended key.
+std::string promptText(std::string_view bytes);
+
 // The invariants every key must leave intact, and the cursor row at the loop's top.
 void checkInvariants(const Editor& ed);
 void checkLoopTop(const Editor& ed);
