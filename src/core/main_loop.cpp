@@ -3,7 +3,10 @@
 #include <new>
 #include <string>
 
+#include "core/alt_keys.hpp"
 #include "core/screen.hpp"
+#include "files/lesson_run.hpp"
+#include "files/outside.hpp"
 #include "files/error_recovery.hpp"
 #include "platform/error.hpp"
 
@@ -22,9 +25,21 @@ struct Binding {
     int reference;  // reported for failures that carry none
 };
 
+ResumePoint lessonCommand(Editor& ed) {
+    commitRow(ed);
+    runLesson(ed);
+    // Only a runner that gave the terminal back instead of replacing the editor gets here.
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
+        {"\x07", lessonCommand, 5310},
+        {extendedKey(scan::f1), showHelp, 5401},
+        {extendedKey(scan::ctrlF1), dosShell, 5402},
+        {extendedKey(scan::ctrlF2), listAltKeys, 1402},
     };
     return table;
 }
@@ -53,7 +68,10 @@ ResumePoint awaitKey(Editor& ed) {
     EditorState& s = ed.state;
     s.keyText = ed.keyboard.readKey();
     if (s.keyText.empty()) return ResumePoint::awaitKey;
-    if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    // An ALT key is examined again as the character it stands for.
+    do {
+        if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    } while (translateAltKey(ed));
     return dispatchKey(ed);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/alt_keys.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "files/session.hpp"
@@ -143,7 +144,8 @@ ResumePoint startUp(Editor& ed) {
     s.leftMargin = 1;
     s.menuIndex = 6;
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
-    createWorkFile(ed);
+    runStartStep(ed, [&] { loadAltKeys(ed); });
+    runStartStep(ed, [&] { createWorkFile(ed); });
     return ResumePoint::restartView;
 }
 
