@@ -8,6 +8,8 @@
 #include "files/lesson_run.hpp"
 #include "files/outside.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
+#include "files/save.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -37,7 +39,10 @@ const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
         {"\x07", lessonCommand, 5310},
+        {"\x1b", confirmExit, 5120},
         {extendedKey(scan::f1), showHelp, 5401},
+        {extendedKey(scan::f5), filesCommand, 5201},
+        {extendedKey(scan::f7), saveDocument, 5101},
         {extendedKey(scan::ctrlF1), dosShell, 5402},
         {extendedKey(scan::ctrlF2), listAltKeys, 1402},
     };
@@ -81,7 +86,13 @@ ResumePoint dispatchKey(Editor& ed) {
     for (const Binding& b : dispatchTable()) {
         if (b.key != ed.state.keyText) continue;
         ed.step = b.reference;
-        return b.handler(ed);
+        ResumePoint next = b.handler(ed);
+        // Choosing to save in the exit dialog goes on as F7, further down the table.
+        if (b.handler == confirmExit && ed.state.resultFlag == 1) {
+            ed.state.keyText = extendedKey(scan::f7);
+            continue;
+        }
+        return next;
     }
     return ResumePoint::awaitKey;
 }

@@ -6,6 +6,7 @@
 #include "core/alt_keys.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
 #include "files/session.hpp"
 #include "platform/error.hpp"
 
@@ -146,6 +147,11 @@ ResumePoint startUp(Editor& ed) {
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
     runStartStep(ed, [&] { loadAltKeys(ed); });
     runStartStep(ed, [&] { createWorkFile(ed); });
+    if (s.startFilePending == 1) {
+        s.fileName = s.startFileName;
+        s.startFilePending = 0;
+        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+    }
     return ResumePoint::restartView;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
+#include "files/session.hpp"
 
 namespace okupad {
 
@@ -32,8 +33,7 @@ void runLesson(Editor& ed) {
     for (const std::string& piece : s.copyBuffer) files.writeLine(state, piece);
     files.close(state);
 
-    files.closeAll();
-    s.workFile1.reset();
+    closeAllFiles(ed);
     ed.step = startRunnerReference;
     ed.processes.replaceWith("oku");
 }

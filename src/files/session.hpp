@@ -16,5 +16,7 @@ void probeDisplayModes(Editor& ed);
 // With mode 7, the picture and its viewer at hand: the viewer draws the logo
 // and the editor waits two seconds (a key ends the wait).
 void showLogo(Editor& ed);
+// Closes every open file (failures ignored) and forgets the handles kept in the state.
+void closeAllFiles(Editor& ed);
 
 }  // namespace okupad

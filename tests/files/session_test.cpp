@@ -134,19 +134,20 @@ TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
         std::string report = "Error " + numberItem(c.code) + "  Ref: 5302 ";
         EXPECT_EQ(t.row(18).substr(0, report.size()), report);
     }
+    // Nothing of the damaged file is used, but the text the runner was given comes back.
     TestEditor t;
     t.dir.write("OKUPASS.ACE", c.file);
+    t.dir.write("OKUBUFF.ACE", "the lesson text\r\n");
     t.start("<Enter>");
     const EditorState& s = t.ed.state;
-    EXPECT_TRUE(t.dir.exists("OKUPASS.ACE"));
-    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file);
+    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file) << "the damaged file is kept";
     EXPECT_TRUE(s.copyBuffer.empty());
     EXPECT_EQ(s.blockReady, 0);
     EXPECT_EQ(s.topLine, 0);
-    EXPECT_EQ(s.documentName, "");
-    EXPECT_EQ(s.startFileName, "OKUBUFF.ACE");
     EXPECT_TRUE(t.dir.exists("file1.BUF")) << "start-up finished its steps";
-    EXPECT_NE(t.row(1).find("<UNTITLED>"), std::string::npos);
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+    EXPECT_EQ(t.row(2).substr(0, 16), "the lesson text ");
+    EXPECT_NE(t.row(1).find("<OKUBUFF.ACE>"), std::string::npos);
 }
 
 const std::string hugeLine(10 * 1024 * 1024, 'x');
