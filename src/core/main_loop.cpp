@@ -3,6 +3,8 @@
 #include <new>
 #include <string>
 
+#include "blocks/line_delete.hpp"
+#include "blocks/mark_copy.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "platform/error.hpp"
@@ -24,7 +26,15 @@ struct Binding {
 
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
+        {"\x04", deleteToEndCommand, 2103},
         {"\x0b", menuCommand, 1311},
+        {"\x19", deleteLineCommand, 2102},
+        {"\x17", deleteWordCommand, 2104},
+        {"\x03", overwriteCopyCommand, 2203},
+        {extendedKey(scan::f2), deleteLinesCommand, 2101},
+        {extendedKey(scan::f9), markCommand, 2201},
+        {extendedKey(scan::f10), insertCopyCommand, 2202},
+        {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
     };
     return table;
 }

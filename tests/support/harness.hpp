@@ -4,6 +4,7 @@
 // pauses and outside programs.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,13 @@ private:
 
 class RecordingSound : public Sound {
 public:
-    void play(std::string_view music) override { tunes.emplace_back(music); }
+    void play(std::string_view music) override {
+        tunes.emplace_back(music);
+        if (whilePlaying) whilePlaying();
+    }
     void pause(int seconds) override { pauses.push_back(seconds); }
+    // Runs as a tune plays, to see the screen that the tune accompanies.
+    std::function<void()> whilePlaying;
     std::vector<std::string> tunes;
     std::vector<int> pauses;
 };
