@@ -5,6 +5,7 @@
 
 #include "blocks/line_delete.hpp"
 #include "blocks/mark_copy.hpp"
+#include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "platform/error.hpp"
@@ -31,10 +32,23 @@ const std::vector<Binding>& dispatchTable() {
         {"\x19", deleteLineCommand, 2102},
         {"\x17", deleteWordCommand, 2104},
         {"\x03", overwriteCopyCommand, 2203},
+        {"\t", tab, 1509},
+        {extendedKey(scan::pgUp), pageUp, 1507},
+        {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::end), end, 1506},
+        {extendedKey(scan::home), home, 1505},
+        {extendedKey(scan::left), cursorLeft, 1503},
+        {extendedKey(scan::right), cursorRight, 1504},
+        {extendedKey(scan::down), cursorDown, 1502},
+        {extendedKey(scan::up), cursorUp, 1501},
         {extendedKey(scan::f2), deleteLinesCommand, 2101},
+        {extendedKey(scan::f3), topOfFile, 1510},
+        {extendedKey(scan::f4), bottomOfFile, 1511},
         {extendedKey(scan::f9), markCommand, 2201},
         {extendedKey(scan::f10), insertCopyCommand, 2202},
         {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
+        {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
+        {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
     };
     return table;
 }
