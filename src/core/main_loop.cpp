@@ -5,6 +5,7 @@
 
 #include "blocks/line_delete.hpp"
 #include "blocks/mark_copy.hpp"
+#include "core/editing.hpp"
 #include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
@@ -27,14 +28,20 @@ struct Binding {
 
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
+        {"\r", newLineCommand, 1601},
+        {"\b", backspaceCommand, 1602},
         {"\x04", deleteToEndCommand, 2103},
         {"\x0b", menuCommand, 1311},
         {"\x19", deleteLineCommand, 2102},
+        {"\x01", upperCaseCommand, 1605},
+        {"\x1a", lowerCaseCommand, 1606},
         {"\x17", deleteWordCommand, 2104},
         {"\x03", overwriteCopyCommand, 2203},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
         {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::ins), toggleInsertCommand, 1603},
+        {extendedKey(scan::del), deleteCharacterCommand, 1604},
         {extendedKey(scan::end), end, 1506},
         {extendedKey(scan::home), home, 1505},
         {extendedKey(scan::left), cursorLeft, 1503},
@@ -55,6 +62,11 @@ const std::vector<Binding>& dispatchTable() {
 
 ResumePoint typeCharacter(Editor& ed) {
     EditorState& s = ed.state;
+    if (s.insertMode == 1) {
+        s.lineDirty = 1;
+        ed.step = 1607;
+        if (insertCharacter(ed) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
+    }
     ed.console.write(s.keyText);
     s.lineDirty = 1;
     return ResumePoint::syncColumn;
@@ -70,6 +82,10 @@ ResumePoint echoCursorCell(Editor& ed) {
     writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);
     ed.console.moveTo(s.cursorRow, s.cursorCol);
+    if (s.cursorCol > s.lineLength) {
+        ed.step = 1608;
+        return wordWrap(ed);
+    }
     return ResumePoint::loopTop;
 }
 

@@ -16,8 +16,8 @@ std::vector<std::string> numberedLines(int count) {
 class LineDelete : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.ed.state.insertMode = 0;
         t.start();
+        t.ed.state.insertMode = 0;
     }
     TestEditor t;
 };
