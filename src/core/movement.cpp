@@ -139,7 +139,8 @@ ResumePoint end(Editor& ed) {
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
     s.cursorCol = std::min(length + 1, rowCells);
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    // Shown as well: a redraw that dropped a block highlight hid it.
+    placeCursor(ed);
     return ResumePoint::awaitKey;
 }
 
@@ -159,16 +160,18 @@ ResumePoint pageUp(Editor& ed) {
 ResumePoint pageDown(Editor& ed) {
     EditorState& s = ed.state;
     s.scrollStep = pageStep;
-    int line = cursorLine(ed);
-    bool keepsLine = s.scrollStep < s.cursorRow;
-    if (!keepsLine && line + s.scrollStep > Document::maxLines) {
-        // The window moves only as far as brings the cursor, on its row, to
-        // the last line the document can hold.
+    // Where the scroll would leave the cursor, the redraw's correction of a
+    // row above the window included.
+    int row = s.scrollStep < s.cursorRow ? std::max(s.cursorRow - s.scrollStep, firstTextRow) : s.cursorRow;
+    if (s.topLine + s.scrollStep + row - 1 > Document::maxLines) {
+        // The window moves only as far as brings the cursor to the last line
+        // the document can hold.
         ed.console.bell();
-        int room = Document::maxLines - line;
-        if (room <= 0) return ResumePoint::loopTop;
+        int top = Document::maxLines - row + 1;
+        if (top == s.topLine && row == s.cursorRow) return ResumePoint::loopTop;
         commitRow(ed);
-        s.topLine += room;
+        s.topLine = top;
+        s.cursorRow = row;
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;
     }
