@@ -26,7 +26,7 @@ double answerValue(std::string_view text) {
     bool digits = false;
     auto takeDigits = [&] {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            if (number.size() < 40) number += text[i];
+            number += text[i];
             digits = true;
         }
     };
