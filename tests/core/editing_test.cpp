@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "support/text_setup.hpp"
 
 namespace okupad::test {
@@ -479,6 +481,63 @@ TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1500), "aaaa bbbb cccc");
     EXPECT_EQ(t.ed.state.cursorRow, 11);
+}
+
+}  // namespace
+}  // namespace okupad::test
+
+namespace okupad::test {
+namespace {
+
+// Random editing near the capacity: whatever the keys, the document never
+// passes 1500 lines and no command fails.
+TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLines) {
+    const std::vector<std::string> commands = {
+        "<Enter>", "<BS>", "<Del>", "<^W>", "<^Y>", "<^D>", "<F9>", "<F10>", "<^C>", "<Ins>",
+        "<^A>", "<^Z>", "<Up>", "<Down>", "<Left>", "<Right>", "<PgDn>", "<PgUp>", "<F4>",
+        "<Home>", "<End>", "<Tab>",
+    };
+    const std::vector<std::string> answers = {"1", "3", "2.5", "40", " 7x", "x3", "-4", "0", "150"};
+    const std::string typed = "abcdefghij  klmnop  qrstuvw xyz ";
+    for (unsigned seed : {1u, 2u, 3u}) {
+        SCOPED_TRACE(seed);
+        std::mt19937 random(seed);
+        auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
+        TestEditor t;
+        t.start();
+        EditorState& s = t.ed.state;
+        s.lineLength = seed == 2 ? 30 : 79;
+        s.tabStops = {10, 25, 70};
+        std::vector<std::string> lines;
+        for (int n = 0; n < 1485; ++n) lines.push_back(std::string(pick(40), 'w') + " end");
+        loadLines(t, lines);
+        s.topLine = 1470;
+        redrawWindow(t.ed);
+        placeCursor(t, 10, 1);
+        for (int k = 0; k < 3000; ++k) {
+            std::string key;
+            std::size_t kind = pick(10);
+            if (kind < 5) {
+                key = std::string(1, typed[pick(typed.size())]);
+                if (key == "<") key = "<lt>";
+            } else if (kind < 6 && pick(4) == 0) {
+                key = "<F2>" + answers[pick(answers.size())] + "<Enter>";
+            } else {
+                key = commands[pick(commands.size())];
+            }
+            t.send(key);
+            ASSERT_NE(cells(t, 15, 30, 37), "Error...") << "key " << k << " " << key << ": " << t.row(18);
+            ASSERT_GE(t.ed.doc.lastLine(), 0);
+            ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
+            ASSERT_LE(s.copyBuffer.size(), 100u);
+            ASSERT_GE(s.cursorRow, 2);
+            ASSERT_LE(s.cursorRow, 23);
+            ASSERT_LE(s.topLine + s.cursorRow - 1, Document::maxLines) << "key " << k << " " << key;
+            for (int n = t.ed.doc.lastLine() + 1; n <= Document::maxLines; ++n)
+                ASSERT_EQ(t.ed.doc.line(n), "") << "line " << n << " after key " << k << " " << key;
+        }
+        EXPECT_GT(t.console.bellCount(), 0) << "the run should reach the capacity";
+    }
 }
 
 }  // namespace
