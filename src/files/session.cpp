@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "blocks/mark_copy.hpp"
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
 #include "files/error_recovery.hpp"
@@ -19,7 +20,6 @@ constexpr int readStateReference = 5302;
 constexpr int deleteStateReference = 5303;
 constexpr int logoReference = 5304;
 
-constexpr int maxCopyCount = 100;
 // Every line the editor writes there is far shorter; a longer one means damage.
 constexpr std::size_t stateLineLimit = 4096;
 constexpr int logoMode = 7;
@@ -73,7 +73,7 @@ HandOffState readHandOffState(Editor& ed) {
     state.topLine = window[0];
     state.cursorRow = window[1];
     std::vector<int> count = numbersOf(nextLine());
-    if (count.size() != 1 || count[0] < 0 || count[0] > maxCopyCount) damaged();
+    if (count.size() != 1 || count[0] < 0 || count[0] > maxCopyLines) damaged();
     for (int i = 0; i < count[0]; ++i) state.copyBuffer.push_back(nextLine());
     files.close(file);
     return state;
@@ -90,7 +90,7 @@ void restoreHandOff(Editor& ed) {
     if (!state.copyBuffer.empty()) {
         s.copyBuffer = std::move(state.copyBuffer);
         s.blockReady = 1;
-        s.blockStatus = "COPY:" + signedNumber(static_cast<int>(s.copyBuffer.size())) + " LINES";
+        s.blockStatus = copyNote(static_cast<int>(s.copyBuffer.size()));
     }
     ed.step = deleteStateReference;
     ed.files.remove(handOffStateFile);

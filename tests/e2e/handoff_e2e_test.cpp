@@ -48,6 +48,39 @@ protected:
     std::filesystem::path bin = dir.path() / "bin";
 };
 
+TEST_F(OutsidePrograms, ALessonRunComesBackToTheSamePlace) {
+    writeLesson("LESSON1.OKU", 40);
+    TmuxSession tmux(dir.path(), command(" lesson1"));
+    ASSERT_TRUE(tmux.waitForText("<LESSON1.OKU>"));
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rows[1] == "line 1"; }));
+    tmux.keys({"NPage", "Down", "F9", "Down", "Down", "End", "F9"});
+    ASSERT_TRUE(tmux.waitForText("COPY: 3 LINES"));
+    tmux.keys({"Down", "Down", "Down"});
+    tmux.type("!");
+    ASSERT_TRUE(tmux.waitForText("line 18!"));
+    std::vector<std::string> before = tmux.screen();
+    ASSERT_EQ(before[1], "line 12") << "the window starts below the first line";
+    ASSERT_EQ(before[7], "line 18!");
+
+    tmux.keys({"C-g"});
+    // The editor started again: the state file is gone and the cursor is back at the margin.
+    ASSERT_TRUE(tmux.waitFor([&](const auto& rows) {
+        return dir.exists("OKUBUFF.ACE") && !dir.exists("OKUPASS.ACE") && rows[0].find(" 18 , 1 ") != std::string::npos;
+    })) << tmux.screen()[0];
+    std::vector<std::string> after = tmux.screen();
+    EXPECT_NE(after[0].find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_NE(after[0].find("COPY: 3 LINES"), std::string::npos);
+    for (int r = 2; r <= 23; ++r) EXPECT_EQ(after[r - 1], before[r - 1]) << "row " << r;
+    EXPECT_FALSE(tmux.paneDead());
+
+    tmux.keys({"F10"});
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rows[10] == "line 18!"; })) << tmux.screen()[10];
+    after = tmux.screen();
+    EXPECT_EQ(after[7], "line 13");
+    EXPECT_EQ(after[8], "line 14");
+    EXPECT_EQ(after[9], "line 15");
+}
+
 TEST_F(OutsidePrograms, HelpAndShellReturnToTheDocument) {
     TmuxSession tmux(dir.path(), command());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
