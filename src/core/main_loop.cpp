@@ -9,12 +9,16 @@
 #include "core/editing.hpp"
 #include "core/movement.hpp"
 #include "core/screen.hpp"
-#include "files/lesson_run.hpp"
-#include "files/outside.hpp"
 #include "files/error_recovery.hpp"
+#include "files/lesson_run.hpp"
 #include "files/load.hpp"
+#include "files/outside.hpp"
 #include "files/save.hpp"
+#include "format/fill.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace okupad {
 
@@ -45,12 +49,18 @@ const std::vector<Binding>& dispatchTable() {
         {"\b", backspaceCommand, 1602},
         {"\x04", deleteToEndCommand, 2103},
         {"\x0b", menuCommand, 1311},
+        {"\x0c", setLineLength, 4201},
         {"\x19", deleteLineCommand, 2102},
         {"\x01", upperCaseCommand, 1605},
         {"\x1a", lowerCaseCommand, 1606},
         {"\x17", deleteWordCommand, 2104},
+        {"\x06", fillCommand, 4101},
         {"\x03", overwriteCopyCommand, 2203},
         {"\x07", lessonCommand, 5310},
+        {"\x0a", justifyLine, 4203},
+        {"\x12", replaceCommand, 3201},
+        {"\x13", searchCommand, 3101},
+        {"\x14", setTabStops, 4202},
         {"\x1b", confirmExit, 5120},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
@@ -72,6 +82,7 @@ const std::vector<Binding>& dispatchTable() {
         {extendedKey(scan::f9), markCommand, 2201},
         {extendedKey(scan::f10), insertCopyCommand, 2202},
         {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
+        {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
         {extendedKey(scan::ctrlF1), dosShell, 5402},

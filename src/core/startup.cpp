@@ -8,6 +8,7 @@
 #include "files/error_recovery.hpp"
 #include "files/load.hpp"
 #include "files/session.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -145,6 +146,8 @@ ResumePoint startUp(Editor& ed) {
     s.leftMargin = 1;
     s.menuIndex = 6;
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
+    parseTabStops(s, s.promptAnswer);
+    buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
     runStartStep(ed, [&] { createWorkFile(ed); });
     if (s.startFilePending == 1) {

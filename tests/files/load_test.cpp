@@ -324,6 +324,25 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
 }
 
+TEST(Protected, ADeclinedAppendKeepsTheLessonOpenAndTheChooserRestricted) {
+    TestEditor t;
+    t.dir.write("SECRET.OKU", protectedLesson({"x"}, "pw"));
+    t.dir.write("MINE.OKU", "mine\r\n");
+    t.start();
+    fill(t.ed, 1);
+    t.send("<F5>2<Enter>N");
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+    EXPECT_EQ(t.ed.state.protectedFlag, 1);
+    EXPECT_TRUE(t.ed.state.lessonFile);
+    // A save that makes a backup closes every file, the lesson file included.
+    t.send("<F7>MINE<Enter>RY");
+    EXPECT_EQ(t.dir.read("MINE.BAK"), "mine\r\n");
+    EXPECT_FALSE(t.ed.state.lessonFile);
+    EXPECT_FALSE(t.ed.state.workFile1);
+    t.send("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )MINE"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
+}
+
 TEST(Protected, AHeaderWithoutANumberMatchesNoPassword) {
     for (const std::string& header : {std::string("\xFE"), std::string("\xFE" "12345678"), std::string("\xFE" "12345678abc")}) {
         TestEditor t;
