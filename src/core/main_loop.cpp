@@ -9,7 +9,13 @@
 #include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
+#include "files/save.hpp"
+#include "format/fill.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace okupad {
 
@@ -32,11 +38,18 @@ const std::vector<Binding>& dispatchTable() {
         {"\b", backspaceCommand, 1602},
         {"\x04", deleteToEndCommand, 2103},
         {"\x0b", menuCommand, 1311},
+        {"\x0c", setLineLength, 4201},
         {"\x19", deleteLineCommand, 2102},
         {"\x01", upperCaseCommand, 1605},
         {"\x1a", lowerCaseCommand, 1606},
         {"\x17", deleteWordCommand, 2104},
+        {"\x06", fillCommand, 4101},
         {"\x03", overwriteCopyCommand, 2203},
+        {"\x0a", justifyLine, 4203},
+        {"\x12", replaceCommand, 3201},
+        {"\x13", searchCommand, 3101},
+        {"\x14", setTabStops, 4202},
+        {"\x1b", confirmExit, 5120},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
         {extendedKey(scan::pgDn), pageDown, 1508},
@@ -51,9 +64,12 @@ const std::vector<Binding>& dispatchTable() {
         {extendedKey(scan::f2), deleteLinesCommand, 2101},
         {extendedKey(scan::f3), topOfFile, 1510},
         {extendedKey(scan::f4), bottomOfFile, 1511},
+        {extendedKey(scan::f5), filesCommand, 5201},
+        {extendedKey(scan::f7), saveDocument, 5101},
         {extendedKey(scan::f9), markCommand, 2201},
         {extendedKey(scan::f10), insertCopyCommand, 2202},
         {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
+        {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
     };
@@ -103,7 +119,13 @@ ResumePoint dispatchKey(Editor& ed) {
     for (const Binding& b : dispatchTable()) {
         if (b.key != ed.state.keyText) continue;
         ed.step = b.reference;
-        return b.handler(ed);
+        ResumePoint next = b.handler(ed);
+        // Choosing to save in the exit dialog goes on as F7, further down the table.
+        if (b.handler == confirmExit && ed.state.resultFlag == 1) {
+            ed.state.keyText = extendedKey(scan::f7);
+            continue;
+        }
+        return next;
     }
     return ResumePoint::awaitKey;
 }

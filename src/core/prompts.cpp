@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "core/screen.hpp"
 
@@ -90,6 +93,11 @@ void confirmYesNo(Editor& ed) {
 std::string readConsoleLine(Editor& ed, bool hidden) {
     Console& con = ed.console;
     std::string text;
+    // The cell each echoed character went to, so that Backspace erases that
+    // very cell, also across a row end; none for one dropped past the
+    // bottom right corner.
+    std::vector<std::optional<std::pair<int, int>>> echoed;
+    bool full = false;
     con.showCursor(true);
     for (;;) {
         std::string key = ed.keyboard.readKey();
@@ -102,16 +110,28 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
         if (code == backspaceKey) {
             if (text.empty()) continue;
             text.pop_back();
-            if (!hidden && con.cursorCol() > 1) {
-                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
-                con.write(" ");
-                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
-            }
+            if (hidden) continue;
+            std::optional<std::pair<int, int>> cell = echoed.back();
+            echoed.pop_back();
+            if (!cell) continue;
+            con.moveTo(cell->first, cell->second);
+            con.write(" ");
+            con.moveTo(cell->first, cell->second);
+            full = false;
             continue;
         }
         if (code < 32) continue;
         text += key;
-        if (!hidden) con.write(key);
+        if (hidden) continue;
+        if (full) {
+            echoed.emplace_back();
+            continue;
+        }
+        std::pair<int, int> at{con.cursorRow(), con.cursorCol()};
+        con.write(key);
+        echoed.emplace_back(at);
+        // Only the bottom right corner leaves the cursor where it was.
+        full = con.cursorRow() == at.first && con.cursorCol() == at.second;
     }
 }
 
