@@ -106,7 +106,7 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     loadLines(t, lines);
     std::string warningRow;
     Cell warningCell;
-    t.sound.whilePlaying = [&] {
+    t.sound.onPlay = [&] {
         warningRow = t.row(24);
         warningCell = t.cell(24, 1);
     };

@@ -42,11 +42,10 @@ class RecordingSound : public Sound {
 public:
     void play(std::string_view music) override {
         tunes.emplace_back(music);
-        if (whilePlaying) whilePlaying();
+        if (onPlay) onPlay();
     }
     void pause(int seconds) override { pauses.push_back(seconds); }
-    // Runs as a tune plays, to see the screen that the tune accompanies.
-    std::function<void()> whilePlaying;
+    std::function<void()> onPlay;  // lets a test look at the screen while a tune plays
     std::vector<std::string> tunes;
     std::vector<int> pauses;
 };
