@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/prompts.hpp"
+#include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
 #include "files/session.hpp"
@@ -11,8 +12,6 @@
 namespace okupad {
 
 namespace {
-
-int cursorLine(const EditorState& s) { return s.topLine + s.cursorRow - 1; }
 
 void blankFromCursor(Editor& ed) {
     const EditorState& s = ed.state;
@@ -36,7 +35,7 @@ void deleteLines(Editor& ed, int first, int count) {
 
 void deleteToEnd(Editor& ed) {
     EditorState& s = ed.state;
-    int first = cursorLine(s);
+    int first = cursorLine(ed);
     s.markShown = 0;
     blankFromCursor(ed);
     s.lineDirty = 1;
@@ -57,7 +56,7 @@ void deleteToEnd(Editor& ed) {
 ResumePoint deleteLinesCommand(Editor& ed) {
     EditorState& s = ed.state;
     s.markShown = 0;
-    int first = cursorLine(s);
+    int first = cursorLine(ed);
     commitRow(ed);
     writeAt(ed, 25, 1, "Delete how many lines :" + std::string(57, ' '));
     ed.console.moveTo(25, 25);
@@ -94,7 +93,7 @@ ResumePoint deleteWordCommand(Editor& ed) {
     std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.cursorCol - 1));
     if (next <= 79) text += cells.substr(next - 1);
     // A row below the end of the text holds only blanks and is not stored.
-    if (cursorLine(s) <= ed.doc.lastLine()) ed.doc.setLine(cursorLine(s), text);
+    if (cursorLine(ed) <= ed.doc.lastLine()) ed.doc.setLine(cursorLine(ed), text);
     writeAt(ed, s.cursorRow, 1, text + std::string(79 - std::min<std::size_t>(text.size(), 79), ' '));
     return ResumePoint::loopTop;
 }

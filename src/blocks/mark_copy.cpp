@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
 
@@ -13,13 +14,11 @@ namespace {
 const std::string cutWarning = "WARNING...ONLY 100 LINES PLACED USED";
 constexpr const char* cutTune = "O1A64P1P1";
 
-int cursorLine(const EditorState& s) { return s.topLine + s.cursorRow - 1; }
-
 void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
     s.markShown = 0;
     commitRow(ed);
-    s.markFirstLine = s.markLastLine = cursorLine(s);
+    s.markFirstLine = s.markLastLine = cursorLine(ed);
     s.markFirstCol = s.markLastCol = s.cursorCol;
     s.markShown = 1;
     s.cursorCol = s.cursorCol + 1;
@@ -41,7 +40,7 @@ void markSecondCorner(Editor& ed) {
     EditorState& s = ed.state;
     s.markShown = 0;
     commitRow(ed);
-    s.markLastLine = cursorLine(s);
+    s.markLastLine = cursorLine(ed);
     s.markLastCol = s.cursorCol;
     if (s.markLastLine < s.markFirstLine) std::swap(s.markFirstLine, s.markLastLine);
     if (s.markLastCol < s.markFirstCol) std::swap(s.markFirstCol, s.markLastCol);
@@ -68,7 +67,7 @@ void markSecondCorner(Editor& ed) {
 // buffer replaces the rectangle whose top left corner is the cursor.
 ResumePoint copyBlock(Editor& ed, bool inserting) {
     EditorState& s = ed.state;
-    int line = cursorLine(s);
+    int line = cursorLine(ed);
     int count = static_cast<int>(s.copyBuffer.size());
     if (inserting) {
         // The row about to be stored extends the document to the cursor line.

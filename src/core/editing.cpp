@@ -182,12 +182,12 @@ ResumePoint wordWrap(Editor& ed) {
 
     int line = cursorLine(ed);
     ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
-    bool lastLine = line >= ed.doc.lastLine();
-    if (lastLine) ed.doc.setLastLine(line);
+    bool wrappedIsLast = line >= ed.doc.lastLine();
+    if (wrappedIsLast) ed.doc.setLastLine(line);
 
     if (s.cursorRow < lastTextRow) {
         writeAt(ed, s.cursorRow + 1, 1, std::string(80, ' '));
-        if (!lastLine) {
+        if (!wrappedIsLast) {
             openLine(ed, line + 1);
             for (int row = s.cursorRow; row <= lastTextRow; ++row) {
                 int shown = s.topLine + row - 1;

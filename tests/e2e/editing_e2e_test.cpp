@@ -26,7 +26,7 @@ bool statusShows(const std::vector<std::string>& screen, const std::string& figu
     return screen[0].find(figures) != std::string::npos;
 }
 
-TEST_F(EditingEndToEnd, TypingOverTheLineLengthWrapsTheLastWordAndDownStoresIt) {
+TEST_F(EditingEndToEnd, TypingOverTheLineLengthWrapsTheLastWordAndF7SavesBothLines) {
     dir.write("OKUPAD2.INI", "\"\"\r\n40\r\n10,20,30\r\n7,0\r\n0,7\r\n");
     TmuxSession tmux(dir.path(), editorBinary());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
@@ -52,6 +52,15 @@ TEST_F(EditingEndToEnd, TypingOverTheLineLengthWrapsTheLastWordAndDownStoresIt) 
     auto screen = tmux.screen();
     EXPECT_TRUE(rowShows(screen[1], "The quick brown fox jumps over the")) << screen[1];
     EXPECT_TRUE(rowShows(screen[2], "lazy dog")) << screen[2];
+
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved"));
+    tmux.type("ROAD");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.type("r");
+    ASSERT_TRUE(tmux.waitForText("<ROAD.OKU>"));
+    EXPECT_EQ(dir.read("ROAD.OKU"), "The quick brown fox jumps over the \r\nlazy dog\r\n");
 }
 
 TEST_F(EditingEndToEnd, MarkedLinesAreCopiedIntoTheText) {
