@@ -3,6 +3,7 @@
 // after the fatal file errors.
 #include "core/editor_state.hpp"
 #include "core/main_loop.hpp"
+#include "platform/error.hpp"
 
 namespace okupad {
 
@@ -16,5 +17,18 @@ void rescueDocument(Editor& ed);
 // screen (another screen has replaced the row's typing), then rescues the
 // document when it holds unsaved changes.
 void rescueAfterHangUp(Editor& ed);
+
+// A failed start-up step is shown on the error screen like any other failure,
+// but start-up then goes on with its remaining steps; the window position and
+// document name a hand-off restored survive the recovery.
+void reportStartUpFailure(Editor& ed, const EditorError& error);
+template <typename Step>
+void runStartStep(Editor& ed, Step&& step) {
+    try {
+        step();
+    } catch (const EditorError& error) {
+        reportStartUpFailure(ed, error);
+    }
+}
 
 }  // namespace okupad
