@@ -83,13 +83,9 @@ ResumePoint deleteWordCommand(Editor& ed) {
     ed.console.showCursor(false);
     captureRow(ed);
     const std::string& cells = s.lineBuffer;
-    int next = 80;
-    for (int c = s.cursorCol + 1; c <= 79; ++c) {
-        if (cells[c - 1] == ' ') {
-            next = c;
-            break;
-        }
-    }
+    // The first blank right of the cursor within the 79 columns, else 80.
+    const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.cursorCol));
+    const int next = blank == std::string::npos ? 80 : static_cast<int>(blank) + 1;
     std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.cursorCol - 1));
     if (next <= 79) text += cells.substr(next - 1);
     // A row below the end of the text holds only blanks and is not stored.

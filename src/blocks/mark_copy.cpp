@@ -50,7 +50,8 @@ void markSecondCorner(Editor& ed) {
         count = maxCopyLines;
         showCutWarning(ed);
     }
-    auto width = static_cast<std::size_t>(s.markLastCol - s.markFirstCol + 1);
+    const int columns = s.markLastCol - s.markFirstCol + 1;
+    const auto width = static_cast<std::size_t>(columns);
     auto from = static_cast<std::size_t>(s.markFirstCol - 1);
     s.copyBuffer.assign(count, {});
     for (int j = 0; j < count; ++j) {

@@ -1,5 +1,6 @@
 #include "core/alt_keys.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "core/prompts.hpp"
@@ -18,8 +19,8 @@ constexpr std::size_t keyLineLimit = 4096;
 std::string normalisedName(std::string name) {
     name.erase(0, name.find_first_not_of(' '));
     name.erase(name.find_last_not_of(' ') + 1);
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     return name;
 }
 

@@ -194,9 +194,9 @@ ResumePoint unmarkedTopOfFile(Editor& ed) {
 }
 
 ResumePoint bottomOfFile(Editor& ed) {
-    EditorState& s = ed.state;
     commitRow(ed);
     if (ed.doc.lastLine() > windowRows) {
+        EditorState& s = ed.state;
         s.topLine = ed.doc.lastLine() - windowRows;
         s.cursorRow = lastTextRow;
     }

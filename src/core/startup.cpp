@@ -16,7 +16,7 @@ namespace okupad {
 namespace {
 
 constexpr const char* configurationFile = "OKUPAD2.INI";
-constexpr std::size_t configurationLimit = 64 * 1024;
+constexpr std::size_t configurationLimit = std::size_t{64} * 1024;
 
 // Reads the configuration's items the way a sequential INPUT does: items end
 // at a comma or a line end, a quoted item may hold commas, and a whole-line
@@ -71,12 +71,10 @@ private:
     bool atLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
     void skipSeparator() {
         if (pos_ >= text_.size()) return;
-        if (text_[pos_] == ',') {
-            ++pos_;
-        } else if (text_[pos_] == '\r') {
+        if (text_[pos_] == '\r') {
             ++pos_;
             if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-        } else if (text_[pos_] == '\n') {
+        } else if (text_[pos_] == ',' || text_[pos_] == '\n') {
             ++pos_;
         }
     }

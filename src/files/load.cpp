@@ -50,7 +50,7 @@ void listEntries(Editor& ed, const std::vector<std::string>& entries) {
 // A prompt line of its own; the screen does not scroll, so on the bottom row
 // an earlier answer is wiped first.
 void writePromptLine(Editor& ed, const std::string& text) {
-    Console& con = ed.console;
+    const Console& con = ed.console;
     int row = con.cursorRow();
     writeAt(ed, row, 1, std::string(Console::cols, ' '));
     writeAt(ed, row, 1, text);
@@ -187,7 +187,7 @@ bool openLessonFile(Editor& ed, const std::string& name) {
 }
 
 void readLessonLines(Editor& ed) {
-    EditorState& s = ed.state;
+    const EditorState& s = ed.state;
     Document& doc = ed.doc;
     if (!s.lessonFile) return;
     if (doc.lastLine() >= Document::maxLines) {

@@ -1,6 +1,7 @@
 #include "format/fill.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "core/screen.hpp"
 #include "platform/error.hpp"
@@ -105,9 +106,10 @@ ResumePoint fillCommand(Editor& ed) {
         return ResumePoint::redisplayStatus;
     }
     std::size_t oldBytes = 0;
-    std::size_t newBytes = 0;
     for (int i = filled.start; i < filled.stop; ++i) oldBytes += ed.doc.line(i).size();
-    for (const std::string& line : filled.lines) newBytes += line.size();
+    const std::size_t newBytes =
+        std::accumulate(filled.lines.begin(), filled.lines.end(), std::size_t{0},
+                        [](std::size_t sum, const std::string& line) { return sum + line.size(); });
     if (newBytes > oldBytes && newBytes - oldBytes > ed.doc.freeMemory())
         throw EditorError(err::textMemoryFull, fillReference);
 

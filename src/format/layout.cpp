@@ -48,7 +48,7 @@ void parseTabStops(EditorState& s, std::string_view text) {
     std::size_t from = 0;
     for (;;) {
         std::size_t semicolon = text.find(';', from);
-        int v = answerNumber(text.substr(from, semicolon == std::string_view::npos ? text.npos : semicolon - from));
+        int v = answerNumber(text.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from));
         if (v >= 2 && v <= 78 && s.tabStops.size() < maxTabStops) s.tabStops.push_back(v);
         if (semicolon == std::string_view::npos) break;
         from = semicolon + 1;

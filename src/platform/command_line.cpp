@@ -1,5 +1,7 @@
 #include "platform/command_line.hpp"
 
+#include <algorithm>
+
 namespace okupad {
 
 std::string joinCommandLine(int argc, char** argv) {
@@ -9,8 +11,8 @@ std::string joinCommandLine(int argc, char** argv) {
         text += argv[i];
     }
     text.erase(0, text.find_first_not_of(' '));
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
     return text;
 }
 

@@ -19,7 +19,7 @@ namespace okupad {
 
 namespace {
 
-constexpr std::size_t chunkSize = 64 * 1024;
+constexpr std::size_t chunkSize = std::size_t{64} * 1024;
 
 using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 
@@ -172,14 +172,14 @@ struct FileService::OpenFile {
     void flush() {
         std::size_t done = 0;
         while (done < buffer.size()) {
-            const ssize_t put = ::write(fd, buffer.data() + done, buffer.size() - done);
-            if (put < 0) {
+            const ssize_t written = ::write(fd, buffer.data() + done, buffer.size() - done);
+            if (written < 0) {
                 if (errno == EINTR) continue;
                 const int error = errno;
                 buffer.erase(0, done);
                 fail(codeFor(error));
             }
-            done += static_cast<std::size_t>(put);
+            done += static_cast<std::size_t>(written);
         }
         buffer.clear();
     }
@@ -192,7 +192,8 @@ struct FileService::OpenFile {
 
 FileService::FileService() = default;
 
-FileService::~FileService() { closeAll(); }
+// This class's own files: a derived class is already gone here.
+FileService::~FileService() { FileService::closeAll(); }
 
 FileService::OpenFile& FileService::get(FileHandle file) {
     if (file < 1 || file > static_cast<FileHandle>(open_.size()) || !open_[file - 1])

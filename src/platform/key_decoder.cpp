@@ -1,5 +1,6 @@
 #include "platform/key_decoder.hpp"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 
@@ -16,6 +17,8 @@ namespace {
 struct AltKey {
     char plain;
     char shifted;
+    // cppcheck misses the read through the iterator that altKey() finds.
+    // cppcheck-suppress unusedStructMember
     char scanCode;
 };
 constexpr std::array<AltKey, 47> altKeys = {{
@@ -33,10 +36,11 @@ constexpr std::array<AltKey, 47> altKeys = {{
 }};
 
 std::optional<std::string> altKey(unsigned char c) {
-    for (const AltKey& k : altKeys)
-        if (c == static_cast<unsigned char>(k.plain) || c == static_cast<unsigned char>(k.shifted))
-            return extendedKey(k.scanCode);
-    return std::nullopt;
+    const auto* found = std::find_if(altKeys.begin(), altKeys.end(), [c](const AltKey& k) {
+        return c == static_cast<unsigned char>(k.plain) || c == static_cast<unsigned char>(k.shifted);
+    });
+    if (found == altKeys.end()) return std::nullopt;
+    return extendedKey(found->scanCode);
 }
 
 // The n of the ESC [ n ~ forms (xterm, VT220, rxvt, screen, Linux console).

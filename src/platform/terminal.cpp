@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <stdexcept>
 
 #include "platform/cp437.hpp"
@@ -79,6 +80,7 @@ void writeAll(int fd, const char* text) {
 
 void appendCapability(const char* name) {
     const char* value = tigetstr(const_cast<char*>(name));
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's mark for a capability that is no string.
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
     std::size_t length = std::strlen(value);
     if (emergency.length + length > emergency.bytes.size()) return;
@@ -124,7 +126,7 @@ struct Terminal::Impl {
     void rawModes() const;
     void initColours();
     void checkSize();
-    void draw(int row, int col, const Cell& cell);
+    void draw(int row, int col, const Cell& cell) const;
     void flush();
 };
 
@@ -236,7 +238,7 @@ void Terminal::Impl::checkSize() {
     shadowValid = false;
 }
 
-void Terminal::Impl::draw(int row, int col, const Cell& cell) {
+void Terminal::Impl::draw(int row, int col, const Cell& cell) const {
     TerminalStyle style = terminalStyle(cell.fg, cell.bg, colours, pairs);
     attr_t attrs = A_NORMAL;
     if (style.bold) attrs |= A_BOLD;
@@ -379,7 +381,8 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final);
     pendingBytes_.erase(0, decoded.consumed);
-    for (std::string& key : decoded.keys) pendingKeys_.push_back(std::move(key));
+    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
+                        std::make_move_iterator(decoded.keys.end()));
     for (int i = 0; i < decoded.bells; ++i) terminal_.console().bell();
 }
 
