@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
@@ -66,13 +67,16 @@ class EndingSignals : public HangUp, public ::testing::WithParamInterface<Signal
 TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
     TmuxSession tmux(dir.path(), command());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("A first line");
+    tmux.keys({"Enter"});
     tmux.type("Text typed before the line went down");
-    ASSERT_TRUE(tmux.waitForText(" 1 , 37 "));
+    ASSERT_TRUE(tmux.waitForText(" 2 , 37 "));
     const int pid = editorPid(tmux.panePid());
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
-    EXPECT_EQ(dir.read("file2.BUF"), "Text typed before the line went down\r\n");
+    // The second row was never stored before the signal came.
+    EXPECT_EQ(dir.read("file2.BUF"), "A first line\r\nText typed before the line went down\r\n");
     // The shell's modes are back: line editing and echo on.
     EXPECT_TRUE(screenHas(tmux, " icanon "));
     EXPECT_TRUE(screenHas(tmux, " echo "));
@@ -91,6 +95,19 @@ TEST_F(HangUp, WithoutChangesWritesNothing) {
     ASSERT_EQ(::kill(pid, SIGHUP), 0);
     ASSERT_TRUE(screenHas(tmux, "ended 129"));
     EXPECT_FALSE(dir.exists("file2.BUF"));
+}
+
+// The terminal itself goes away: the pane is closed under the editor.
+TEST_F(HangUp, ClosingTheTerminalWritesTheText) {
+    TmuxSession tmux(dir.path(), editorBinary());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("Typed into a closing window");
+    ASSERT_TRUE(tmux.waitForText(" 1 , 28 "));
+    tmux.tmux("kill-pane -t 0");
+    const std::string expected = "Typed into a closing window\r\n";
+    for (int i = 0; i < 100 && dir.read("file2.BUF") != expected; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(dir.read("file2.BUF"), expected);
 }
 
 class CrashSignals : public HangUp, public ::testing::WithParamInterface<SignalCase> {};
