@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -94,10 +93,11 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
     Console& con = ed.console;
     std::string text;
     // The cell each echoed character went to, so that Backspace erases that
-    // very cell, also across a row end; none for one dropped past the
-    // bottom right corner.
-    std::vector<std::optional<std::pair<int, int>>> echoed;
-    bool full = false;
+    // very cell, also back across a row end.
+    std::vector<std::pair<int, int>> echoed;
+    // Once the bottom right cell is filled nothing more can be shown, and
+    // what is typed is refused, as at the row-25 prompt.
+    bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
         std::string key = ed.keyboard.readKey();
@@ -111,27 +111,24 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
             if (text.empty()) continue;
             text.pop_back();
             if (hidden) continue;
-            std::optional<std::pair<int, int>> cell = echoed.back();
+            auto [row, col] = echoed.back();
             echoed.pop_back();
-            if (!cell) continue;
-            con.moveTo(cell->first, cell->second);
+            con.moveTo(row, col);
             con.write(" ");
-            con.moveTo(cell->first, cell->second);
-            full = false;
+            con.moveTo(row, col);
+            cornerFilled = false;
             continue;
         }
         if (code < 32) continue;
-        text += key;
-        if (hidden) continue;
-        if (full) {
-            echoed.emplace_back();
+        if (hidden) {
+            text += key;
             continue;
         }
-        std::pair<int, int> at{con.cursorRow(), con.cursorCol()};
+        if (cornerFilled) continue;
+        echoed.emplace_back(con.cursorRow(), con.cursorCol());
+        cornerFilled = echoed.back() == std::pair{Console::rows, Console::cols};
         con.write(key);
-        echoed.emplace_back(at);
-        // Only the bottom right corner leaves the cursor where it was.
-        full = con.cursorRow() == at.first && con.cursorCol() == at.second;
+        text += key;
     }
 }
 

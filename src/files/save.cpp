@@ -42,12 +42,15 @@ bool askFileName(Editor& ed) {
         readPromptLine(ed);
         if (s.resultFlag == 1) return false;
         s.fileName = s.promptAnswer;
-        if (s.fileName.empty()) {
+        const bool typed = !s.fileName.empty();
+        if (!typed) {
             s.fileName = s.documentName;
             if (s.fileName.empty()) return false;
         }
         s.fileName = withDefaultExtension(s.fileName);
-        if (checkFileName(s.fileName)) return true;
+        // The document's own name already named a file, and on this platform
+        // it may well hold a "/"; only a typed name must pass the check.
+        if (!typed || checkFileName(s.fileName)) return true;
     }
 }
 
