@@ -3,6 +3,9 @@
 #include <new>
 #include <string>
 
+#include "blocks/line_delete.hpp"
+#include "blocks/mark_copy.hpp"
+#include "core/editing.hpp"
 #include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
@@ -31,9 +34,17 @@ struct Binding {
 
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
+        {"\r", newLineCommand, 1601},
+        {"\b", backspaceCommand, 1602},
+        {"\x04", deleteToEndCommand, 2103},
         {"\x0b", menuCommand, 1311},
         {"\x0c", setLineLength, 4201},
+        {"\x19", deleteLineCommand, 2102},
+        {"\x01", upperCaseCommand, 1605},
+        {"\x1a", lowerCaseCommand, 1606},
+        {"\x17", deleteWordCommand, 2104},
         {"\x06", fillCommand, 4101},
+        {"\x03", overwriteCopyCommand, 2203},
         {"\x0a", justifyLine, 4203},
         {"\x12", replaceCommand, 3201},
         {"\x13", searchCommand, 3101},
@@ -42,16 +53,22 @@ const std::vector<Binding>& dispatchTable() {
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
         {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::ins), toggleInsertCommand, 1603},
+        {extendedKey(scan::del), deleteCharacterCommand, 1604},
         {extendedKey(scan::end), end, 1506},
         {extendedKey(scan::home), home, 1505},
         {extendedKey(scan::left), cursorLeft, 1503},
         {extendedKey(scan::right), cursorRight, 1504},
         {extendedKey(scan::down), cursorDown, 1502},
         {extendedKey(scan::up), cursorUp, 1501},
+        {extendedKey(scan::f2), deleteLinesCommand, 2101},
         {extendedKey(scan::f3), topOfFile, 1510},
         {extendedKey(scan::f4), bottomOfFile, 1511},
         {extendedKey(scan::f5), filesCommand, 5201},
         {extendedKey(scan::f7), saveDocument, 5101},
+        {extendedKey(scan::f9), markCommand, 2201},
+        {extendedKey(scan::f10), insertCopyCommand, 2202},
+        {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
         {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
@@ -61,6 +78,11 @@ const std::vector<Binding>& dispatchTable() {
 
 ResumePoint typeCharacter(Editor& ed) {
     EditorState& s = ed.state;
+    if (s.insertMode == 1) {
+        s.lineDirty = 1;
+        ed.step = 1607;
+        if (insertCharacter(ed) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
+    }
     ed.console.write(s.keyText);
     s.lineDirty = 1;
     return ResumePoint::syncColumn;
@@ -76,6 +98,10 @@ ResumePoint echoCursorCell(Editor& ed) {
     writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);
     ed.console.moveTo(s.cursorRow, s.cursorCol);
+    if (s.cursorCol > s.lineLength) {
+        ed.step = 1608;
+        return wordWrap(ed);
+    }
     return ResumePoint::loopTop;
 }
 
