@@ -57,7 +57,7 @@ void markSecondCorner(Editor& ed) {
         const std::string& text = ed.doc.line(s.markFirstLine + j);
         if (from < text.size()) s.copyBuffer[j] = text.substr(from, width);
     }
-    s.blockStatus = "COPY:" + signedNumber(count) + " LINES";
+    s.blockStatus = copyNote(count);
     s.markPending = 0;
     s.markShown = 1;
     s.blockReady = 1;
@@ -103,6 +103,8 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
 }
 
 }  // namespace
+
+std::string copyNote(int count) { return "COPY:" + signedNumber(count) + " LINES"; }
 
 bool roomForLines(Editor& ed, int lines) {
     if (lines <= Document::maxLines) return true;

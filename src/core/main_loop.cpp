@@ -5,11 +5,14 @@
 
 #include "blocks/line_delete.hpp"
 #include "blocks/mark_copy.hpp"
+#include "core/alt_keys.hpp"
 #include "core/editing.hpp"
 #include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/lesson_run.hpp"
 #include "files/load.hpp"
+#include "files/outside.hpp"
 #include "files/save.hpp"
 #include "format/fill.hpp"
 #include "format/layout.hpp"
@@ -32,6 +35,14 @@ struct Binding {
     int reference;  // reported for failures that carry none
 };
 
+ResumePoint lessonCommand(Editor& ed) {
+    commitRow(ed);
+    runLesson(ed);
+    // Only a runner that gave the terminal back instead of replacing the editor gets here.
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\r", newLineCommand, 1601},
@@ -45,6 +56,7 @@ const std::vector<Binding>& dispatchTable() {
         {"\x17", deleteWordCommand, 2104},
         {"\x06", fillCommand, 4101},
         {"\x03", overwriteCopyCommand, 2203},
+        {"\x07", lessonCommand, 5310},
         {"\x0a", justifyLine, 4203},
         {"\x12", replaceCommand, 3201},
         {"\x13", searchCommand, 3101},
@@ -61,6 +73,7 @@ const std::vector<Binding>& dispatchTable() {
         {extendedKey(scan::right), cursorRight, 1504},
         {extendedKey(scan::down), cursorDown, 1502},
         {extendedKey(scan::up), cursorUp, 1501},
+        {extendedKey(scan::f1), showHelp, 5401},
         {extendedKey(scan::f2), deleteLinesCommand, 2101},
         {extendedKey(scan::f3), topOfFile, 1510},
         {extendedKey(scan::f4), bottomOfFile, 1511},
@@ -72,6 +85,8 @@ const std::vector<Binding>& dispatchTable() {
         {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
+        {extendedKey(scan::ctrlF1), dosShell, 5402},
+        {extendedKey(scan::ctrlF2), listAltKeys, 1402},
     };
     return table;
 }
@@ -109,7 +124,10 @@ ResumePoint awaitKey(Editor& ed) {
     EditorState& s = ed.state;
     s.keyText = ed.keyboard.readKey();
     if (s.keyText.empty()) return ResumePoint::awaitKey;
-    if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    // An ALT key is examined again as the character it stands for.
+    do {
+        if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    } while (translateAltKey(ed));
     return dispatchKey(ed);
 }
 
