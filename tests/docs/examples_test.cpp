@@ -49,6 +49,13 @@ TEST(Examples, PlainLessonsLoadWithinTheLineLength) {
     }
 }
 
+TEST(Examples, AltKeysTypeTheAssignedCharacters) {
+    TestEditor t;
+    copyExamples(t.dir);
+    t.start("<A-E><A-1><A-H><A-B>");
+    EXPECT_EQ(t.row(2).substr(0, 4), "\x82\xda\xab\xdb");
+}
+
 TEST(Examples, ProtectedLessonOpensWithThePasswordOfTheReadme) {
     TestEditor wrong("ANSWERS");
     copyExamples(wrong.dir);
