@@ -318,6 +318,7 @@ void Terminal::flush() { impl_->flush(); }
 
 void Terminal::suspend() {
     if (!impl_->active) return;
+    flush();  // what the editor wrote last ("Run OKU Program...") is seen before the hand-over
     def_prog_mode();
     endwin();
     if (impl_->xterm) writeAll(impl_->fd, metaSendsEscapeOff);
