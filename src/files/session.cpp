@@ -151,6 +151,15 @@ void createWorkFile(Editor& ed) {
     s.workFile1 = ed.files.open(s.workFile1Name, FileMode::append);
 }
 
+void closeQuietly(Editor& ed, std::optional<FileHandle>& file) {
+    if (!file) return;
+    try {
+        ed.files.close(*file);
+    } catch (const EditorError&) {
+    }
+    file.reset();
+}
+
 void closeAllFiles(Editor& ed) {
     ed.files.closeAll();
     ed.state.workFile1.reset();

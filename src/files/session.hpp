@@ -18,5 +18,7 @@ void probeDisplayModes(Editor& ed);
 void showLogo(Editor& ed);
 // Closes every open file (failures ignored) and forgets the handles kept in the state.
 void closeAllFiles(Editor& ed);
+// Closes one kept file, if open, ignoring a failure, and forgets its handle.
+void closeQuietly(Editor& ed, std::optional<FileHandle>& file);
 
 }  // namespace okupad
