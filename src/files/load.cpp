@@ -8,6 +8,7 @@
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
 #include "files/lesson_format.hpp"
+#include "files/session.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
