@@ -29,6 +29,8 @@ ResumePoint menuCommand(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
+std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter - 'A' + 1)); }
+
 struct Binding {
     std::string key;
     CommandHandler handler;
@@ -47,21 +49,21 @@ const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\r", newLineCommand, 1601},
         {"\b", backspaceCommand, 1602},
-        {"\x04", deleteToEndCommand, 2103},
-        {"\x0b", menuCommand, 1311},
-        {"\x0c", setLineLength, 4201},
-        {"\x19", deleteLineCommand, 2102},
-        {"\x01", upperCaseCommand, 1605},
-        {"\x1a", lowerCaseCommand, 1606},
-        {"\x17", deleteWordCommand, 2104},
-        {"\x06", fillCommand, 4101},
-        {"\x03", overwriteCopyCommand, 2203},
-        {"\x07", lessonCommand, 5310},
-        {"\x0a", justifyLine, 4203},
-        {"\x12", replaceCommand, 3201},
-        {"\x13", searchCommand, 3101},
-        {"\x14", setTabStops, 4202},
-        {"\x1b", confirmExit, 5120},
+        {ctrl('D'), deleteToEndCommand, 2103},
+        {ctrl('K'), menuCommand, 1311},
+        {ctrl('L'), setLineLength, 4201},
+        {ctrl('Y'), deleteLineCommand, 2102},
+        {ctrl('A'), upperCaseCommand, 1605},
+        {ctrl('Z'), lowerCaseCommand, 1606},
+        {ctrl('W'), deleteWordCommand, 2104},
+        {ctrl('F'), fillCommand, 4101},
+        {ctrl('C'), overwriteCopyCommand, 2203},
+        {ctrl('G'), lessonCommand, 5310},
+        {ctrl('J'), justifyLine, 4203},
+        {ctrl('R'), replaceCommand, 3201},
+        {ctrl('S'), searchCommand, 3101},
+        {ctrl('T'), setTabStops, 4202},
+        {"\x1b" /* Esc */, confirmExit, 5120},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
         {extendedKey(scan::pgDn), pageDown, 1508},
