@@ -291,8 +291,9 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
             std::size_t rewrite = 0;
             bool samePen = true;
             for (int k = c; k < next && samePen; ++k) {
-                samePen = sameStyle(style(want[k - 1].fg, want[k - 1].bg), style(d.penFg, d.penBg));
-                rewrite += glyphs_[want[k - 1].glyph].size();
+                const Look& cell = want[k - 1];
+                samePen = sameStyle(style(cell.glyph == ' ' ? d.penFg : cell.fg, cell.bg), style(d.penFg, d.penBg));
+                rewrite += glyphs_[cell.glyph].size();
             }
             std::optional<std::string> move = horizontalMove(c, next);
             if (!samePen || !move || rewrite > move->size()) break;
@@ -313,11 +314,11 @@ void ScreenPainter::put(Draft& d, int row, int col, const Look& cell) const {
 }
 
 void ScreenPainter::setPen(Draft& d, const Look& cell) const {
-    const TerminalStyle& want = style(cell.fg, cell.bg);
+    // A blank shows only its background: the pen keeps its foreground.
+    const std::uint8_t fg = cell.glyph == ' ' && d.penKnown ? d.penFg : cell.fg;
+    const TerminalStyle& want = style(fg, cell.bg);
     const TerminalStyle have = d.penKnown ? style(d.penFg, d.penBg) : TerminalStyle{};
-    if (d.penKnown) {
-        if (cell.glyph == ' ' ? have.bg == want.bg && have.reverse == want.reverse : sameStyle(have, want)) return;
-    }
+    if (d.penKnown && sameStyle(have, want)) return;
     const bool reset =
         !d.penKnown || (have.bold && !want.bold) || (have.blink && !want.blink) || (have.reverse && !want.reverse);
     if (reset) d.bytes += caps_.resetAttributes;
@@ -329,7 +330,7 @@ void ScreenPainter::setPen(Draft& d, const Look& cell) const {
         if (reset || have.bg != want.bg) d.bytes += formatCapability(caps_.background, want.bg);
     }
     d.penKnown = true;
-    d.penFg = cell.fg;
+    d.penFg = fg;
     d.penBg = cell.bg;
 }
 
