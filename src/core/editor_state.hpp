@@ -60,6 +60,7 @@ struct EditorState {
     std::string workFile1Name;
     std::string workFile2Name;
     std::optional<FileHandle> workFile1;
+    std::optional<FileHandle> lessonFile;  // the lesson file being loaded
     std::string startFileName;
     int startFilePending = 0;
     int configuredLineLength = 0;

@@ -3,9 +3,16 @@
 #include <new>
 #include <string>
 
+#include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
+#include "files/save.hpp"
+#include "format/fill.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
+#include "search/replace.hpp"
+#include "search/search.hpp"
 
 namespace okupad {
 
@@ -25,6 +32,29 @@ struct Binding {
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
         {"\x0b", menuCommand, 1311},
+        {"\x0c", setLineLength, 4201},
+        {"\x06", fillCommand, 4101},
+        {"\x0a", justifyLine, 4203},
+        {"\x12", replaceCommand, 3201},
+        {"\x13", searchCommand, 3101},
+        {"\x14", setTabStops, 4202},
+        {"\x1b", confirmExit, 5120},
+        {"\t", tab, 1509},
+        {extendedKey(scan::pgUp), pageUp, 1507},
+        {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::end), end, 1506},
+        {extendedKey(scan::home), home, 1505},
+        {extendedKey(scan::left), cursorLeft, 1503},
+        {extendedKey(scan::right), cursorRight, 1504},
+        {extendedKey(scan::down), cursorDown, 1502},
+        {extendedKey(scan::up), cursorUp, 1501},
+        {extendedKey(scan::f3), topOfFile, 1510},
+        {extendedKey(scan::f4), bottomOfFile, 1511},
+        {extendedKey(scan::f5), filesCommand, 5201},
+        {extendedKey(scan::f7), saveDocument, 5101},
+        {extendedKey(scan::f6), centreLine, 4204},
+        {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
+        {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
     };
     return table;
 }
@@ -63,7 +93,13 @@ ResumePoint dispatchKey(Editor& ed) {
     for (const Binding& b : dispatchTable()) {
         if (b.key != ed.state.keyText) continue;
         ed.step = b.reference;
-        return b.handler(ed);
+        ResumePoint next = b.handler(ed);
+        // Choosing to save in the exit dialog goes on as F7, further down the table.
+        if (b.handler == confirmExit && ed.state.resultFlag == 1) {
+            ed.state.keyText = extendedKey(scan::f7);
+            continue;
+        }
+        return next;
     }
     return ResumePoint::awaitKey;
 }

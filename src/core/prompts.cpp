@@ -1,6 +1,9 @@
 #include "core/prompts.hpp"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
+#include <vector>
 
 #include "core/screen.hpp"
 
@@ -17,11 +20,19 @@ void readPromptLine(Editor& ed) {
     Console& con = ed.console;
     s.promptAnswer.clear();
     s.resultFlag = 0;
-    int row = con.cursorRow();
-    int col = con.cursorCol();
+    // Cells are counted along the screen from 0 at (1, 1), so that an echo
+    // running into the next row is followed correctly.
+    auto cellAtCursor = [&] { return (con.cursorRow() - 1) * Console::cols + con.cursorCol() - 1; };
+    auto moveToCell = [&](int cell) { con.moveTo(cell / Console::cols + 1, cell % Console::cols + 1); };
+    constexpr int lastCell = Console::rows * Console::cols - 1;
+    // The cell of the last character written: Backspace erases it.
+    int current = cellAtCursor();
+    // Once the bottom right cell holds a character nothing more can be shown.
+    bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
         std::string key = ed.keyboard.readKey();
+        if (key.empty()) continue;
         if (key.size() == 1 && key[0] == escKey) {
             s.promptAnswer.clear();
             s.resultFlag = 1;
@@ -31,24 +42,27 @@ void readPromptLine(Editor& ed) {
         if (key.size() == 1 && key[0] == backspaceKey) {
             if (s.promptAnswer.empty()) continue;
             s.promptAnswer.pop_back();
-            writeAt(ed, row, col, "  ");
-            con.moveTo(row, col);
-            --col;
+            moveToCell(current);
+            con.write("  ");
+            moveToCell(current);
+            current = std::max(0, current - 1);
+            cornerFilled = false;
             continue;
         }
         if (key.size() == 1 && key[0] == enterKey) {
-            con.moveTo(row, col + 1);
+            moveToCell(std::min(current + 1, lastCell));
             return;
         }
-        // Nothing may be written past the bottom right corner of the screen.
-        if (con.cursorRow() == Console::rows &&
-            con.cursorCol() + static_cast<int>(key.size()) > Console::cols)
-            continue;
-        row = con.cursorRow();
-        col = con.cursorCol();
+        // A key whose echo would not fit on the screen is refused, so the
+        // answer never holds more than row 25 shows.
+        int width = static_cast<int>(key.size());
+        int first = cellAtCursor();
+        if (cornerFilled || first + width - 1 > lastCell) continue;
         con.showCursor(true);
         con.write(key);
-        col += static_cast<int>(key.size()) - 1;
+        // An extended key fills two cells; the second is the last one written.
+        current = first + width - 1;
+        cornerFilled = current == lastCell;
         s.promptAnswer += key;
     }
 }
@@ -78,6 +92,12 @@ void confirmYesNo(Editor& ed) {
 std::string readConsoleLine(Editor& ed, bool hidden) {
     Console& con = ed.console;
     std::string text;
+    // The cell each echoed character went to, so that Backspace erases that
+    // very cell, also back across a row end.
+    std::vector<std::pair<int, int>> echoed;
+    // Once the bottom right cell is filled nothing more can be shown, and
+    // what is typed is refused, as at the row-25 prompt.
+    bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
         std::string key = ed.keyboard.readKey();
@@ -90,16 +110,25 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
         if (code == backspaceKey) {
             if (text.empty()) continue;
             text.pop_back();
-            if (!hidden && con.cursorCol() > 1) {
-                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
-                con.write(" ");
-                con.moveTo(con.cursorRow(), con.cursorCol() - 1);
-            }
+            if (hidden) continue;
+            auto [row, col] = echoed.back();
+            echoed.pop_back();
+            con.moveTo(row, col);
+            con.write(" ");
+            con.moveTo(row, col);
+            cornerFilled = false;
             continue;
         }
         if (code < 32) continue;
+        if (hidden) {
+            text += key;
+            continue;
+        }
+        if (cornerFilled) continue;
+        echoed.emplace_back(con.cursorRow(), con.cursorCol());
+        cornerFilled = echoed.back() == std::pair{Console::rows, Console::cols};
+        con.write(key);
         text += key;
-        if (!hidden) con.write(key);
     }
 }
 

@@ -5,7 +5,9 @@
 
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/load.hpp"
 #include "files/session.hpp"
+#include "format/layout.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -143,7 +145,14 @@ ResumePoint startUp(Editor& ed) {
     s.leftMargin = 1;
     s.menuIndex = 6;
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
+    parseTabStops(s, s.promptAnswer);
+    buildRuler(s);
     createWorkFile(ed);
+    if (s.startFilePending == 1) {
+        s.fileName = s.startFileName;
+        s.startFilePending = 0;
+        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+    }
     return ResumePoint::restartView;
 }
 

@@ -18,7 +18,7 @@ int roundHalfEven(double value) {
     return static_cast<int>(std::clamp(rounded, -32768.0, 32767.0));
 }
 
-int answerNumber(std::string_view text) {
+double answerValue(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && text[i] == ' ') ++i;
     std::string number;
@@ -26,7 +26,7 @@ int answerNumber(std::string_view text) {
     bool digits = false;
     auto takeDigits = [&] {
         for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-            if (number.size() < 40) number += text[i];
+            number += text[i];
             digits = true;
         }
     };
@@ -36,7 +36,9 @@ int answerNumber(std::string_view text) {
         takeDigits();
     }
     if (!digits) return 0;
-    return roundHalfEven(std::strtod(number.c_str(), nullptr));
+    return std::strtod(number.c_str(), nullptr);
 }
+
+int answerNumber(std::string_view text) { return roundHalfEven(answerValue(text)); }
 
 }  // namespace okupad

@@ -14,6 +14,8 @@ std::string signedNumber(int n);
 // sign, digits with an optional fraction; no number gives 0. Rounded to the
 // nearest integer, halves to the even neighbour, kept within -32768..32767.
 int answerNumber(std::string_view text);
+// The same number before rounding.
+double answerValue(std::string_view text);
 // Rounds halves to the even neighbour, as layout arithmetic does.
 int roundHalfEven(double value);
 

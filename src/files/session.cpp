@@ -1,6 +1,7 @@
 #include "files/session.hpp"
 
 #include "core/screen.hpp"
+#include "files/lesson_format.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -23,7 +24,7 @@ void startSession(Editor& ed) {
     s.startFilePending = 1;
     if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
         s.startFileName = ed.commandLine.substr(0, blank);
-    if (s.startFileName.find('.') == std::string::npos) s.startFileName += ".OKU";
+    s.startFileName = withDefaultExtension(s.startFileName);
 }
 
 void createWorkFile(Editor& ed) {
@@ -33,10 +34,15 @@ void createWorkFile(Editor& ed) {
         ed.files.remove(s.workFile1Name);
     } catch (const EditorError&) {
     }
-    ed.files.closeAll();
-    s.workFile1.reset();
+    closeAllFiles(ed);
     ed.step = createWorkFileReference;
     s.workFile1 = ed.files.open(s.workFile1Name, FileMode::append);
+}
+
+void closeAllFiles(Editor& ed) {
+    ed.files.closeAll();
+    ed.state.workFile1.reset();
+    ed.state.lessonFile.reset();
 }
 
 }  // namespace okupad

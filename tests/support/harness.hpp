@@ -4,6 +4,7 @@
 // pauses and outside programs.
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,8 +40,12 @@ private:
 
 class RecordingSound : public Sound {
 public:
-    void play(std::string_view music) override { tunes.emplace_back(music); }
+    void play(std::string_view music) override {
+        tunes.emplace_back(music);
+        if (onPlay) onPlay();
+    }
     void pause(int seconds) override { pauses.push_back(seconds); }
+    std::function<void()> onPlay;  // lets a test look at the screen while a tune plays
     std::vector<std::string> tunes;
     std::vector<int> pauses;
 };

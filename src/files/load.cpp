@@ -1,0 +1,223 @@
+#include "files/load.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+#include "files/lesson_format.hpp"
+#include "platform/error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int listReference = 5202;
+constexpr int readReference = 5206;
+constexpr std::size_t maxListed = 80;
+constexpr int chooserFg = 15;
+constexpr int chooserBg = 1;
+constexpr const char* notFoundTune = "p2p2a64";
+
+// Editing goes on after the file screens without a load: the window redrawn
+// and the cursor at the top left.
+void resumeEditing(Editor& ed) {
+    redrawWindow(ed);
+    ed.state.cursorCol = ed.state.leftMargin;
+    ed.state.cursorRow = 2;
+}
+
+void closeLessonFile(Editor& ed) {
+    EditorState& s = ed.state;
+    if (!s.lessonFile) return;
+    try {
+        ed.files.close(*s.lessonFile);
+    } catch (const EditorError&) {
+    }
+    s.lessonFile.reset();
+}
+
+// The text of an entry as listed: up to its first ".".
+std::string listedText(const std::string& entry) { return entry.substr(0, entry.find('.')); }
+
+void listEntries(Editor& ed, const std::vector<std::string>& entries) {
+    static constexpr std::array<int, 4> columns = {60, 1, 20, 40};  // by number mod 4
+    Console& con = ed.console;
+    con.moveTo(4, 1);
+    con.showCursor(true);
+    for (std::size_t i = 1; i <= entries.size(); ++i) {
+        int col = columns[i % 4];
+        if (con.cursorCol() > col) con.newLine();
+        con.moveTo(con.cursorRow(), col);
+        con.write(numberItem(static_cast<int>(i)) + ")" + listedText(entries[i - 1]));
+        if (i % 4 == 0) con.newLine();
+    }
+}
+
+// A prompt line of its own; the screen does not scroll, so on the bottom row
+// an earlier answer is wiped first.
+void writePromptLine(Editor& ed, const std::string& text) {
+    Console& con = ed.console;
+    int row = con.cursorRow();
+    writeAt(ed, row, 1, std::string(Console::cols, ' '));
+    writeAt(ed, row, 1, text);
+}
+
+int readChoice(Editor& ed, std::size_t offered) {
+    for (;;) {
+        ed.console.newLine();
+        writePromptLine(ed, "Enter choice, " + pressEnterText);
+        int choice = answerNumber(readConsoleLine(ed));
+        if (choice >= 1 && static_cast<std::size_t>(choice) <= offered) return choice;
+    }
+}
+
+bool passwordAccepted(Editor& ed) {
+    Console& con = ed.console;
+    con.clear();
+    writeAt(ed, 1, 1, "Enter Password:");
+    int passwordKey = passwordValue(readConsoleLine(ed, true));
+    if (passwordKey == ed.state.fileKey) return true;
+    con.clear();
+    writeAt(ed, 1, 1, "Password does not match. " + pressEnterText);
+    readConsoleLine(ed);
+    con.clear();
+    return false;
+}
+
+}  // namespace
+
+ResumePoint filesCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    commitRow(ed);
+    chooseFile(ed);
+    if (s.resultFlag == 0) {
+        s.fileName = s.chosenName;
+        loadFile(ed);
+    } else {
+        resumeEditing(ed);
+    }
+    return ResumePoint::redisplayStatus;
+}
+
+void chooseFile(Editor& ed) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    s.resultFlag = 0;
+    ed.step = listReference;
+    std::vector<std::string> lessonList = ed.files.list(s.workDirectory + "*.OKU");
+    if (lessonList.size() > maxListed) lessonList.resize(maxListed);
+    std::sort(lessonList.begin(), lessonList.end());  // byte values, shorter first
+    const std::size_t files = lessonList.size();
+    lessonList.emplace_back("End");
+    if (s.protectedFlag == 0) {
+        lessonList.emplace_back("Enter by name");
+        lessonList.emplace_back("Edit.");
+    }
+
+    con.setMode(0);
+    con.setColours(chooserFg, chooserBg);
+    con.clear();
+    con.showCursor(false);
+    writeAt(ed, 2, 1, "Choose program to use:");
+    listEntries(ed, lessonList);
+    std::size_t choice = static_cast<std::size_t>(readChoice(ed, lessonList.size()));
+
+    if (choice <= files) {
+        s.chosenName = lessonList[choice - 1];
+    } else if (choice == files + 1) {
+        s.resultFlag = 1;
+    } else if (choice == files + 3) {
+        s.resultFlag = 2;
+    } else {
+        con.newLine();
+        writePromptLine(ed, "Enter file name (.OKU assumed):");
+        s.chosenName = withDefaultExtension(readConsoleLine(ed));
+    }
+    if (s.resultFlag == 0) s.chosenName = inWorkDirectory(s.workDirectory, s.chosenName);
+    useTextColours(ed);
+    con.clear();
+}
+
+bool loadFile(Editor& ed) {
+    EditorState& s = ed.state;
+    s.documentName = s.fileName;
+    commitRow(ed);
+    if (!openLessonFile(ed, s.fileName)) {
+        ed.console.showCursor(false);
+        writeAt(ed, 25, 40, "File " + s.fileName + " not found");
+        ed.sound.play(notFoundTune);
+        resumeEditing(ed);
+        return false;
+    }
+    bool intoEmpty = ed.doc.lastLine() == 0;
+    if (!intoEmpty) {
+        s.keyText = "Append to current file";
+        confirmYesNo(ed);
+        if (s.confirmAnswer == 0) {
+            redrawWindow(ed);
+            return false;
+        }
+    }
+    if (s.protectedFlag == 1 && !passwordAccepted(ed)) {
+        resumeEditing(ed);
+        return false;
+    }
+    readLessonLines(ed);
+    s.protectedFlag = 0;
+    // An appended document matches no file on disk, so it stays unsaved.
+    if (intoEmpty) s.savedRevision = ed.doc.revision();
+    redrawWindow(ed);
+    return true;
+}
+
+bool openLessonFile(Editor& ed, const std::string& name) {
+    EditorState& s = ed.state;
+    if (name.empty()) return false;
+    closeLessonFile(ed);
+    s.protectedFlag = 0;
+    try {
+        s.lessonFile = ed.files.open(name, FileMode::read);
+        std::string first = ed.files.readLine(*s.lessonFile);
+        if (isProtectionHeader(first)) {
+            s.protectedFlag = 1;
+            s.fileKey = headerKey(first);
+            return true;
+        }
+        closeLessonFile(ed);
+        s.lessonFile = ed.files.open(name, FileMode::read);
+        return true;
+    } catch (const EditorError&) {
+        closeLessonFile(ed);
+        return false;
+    }
+}
+
+void readLessonLines(Editor& ed) {
+    EditorState& s = ed.state;
+    Document& doc = ed.doc;
+    if (!s.lessonFile) return;
+    if (doc.lastLine() >= Document::maxLines) {
+        ed.console.bell();
+        closeLessonFile(ed);
+        return;
+    }
+    ed.step = readReference;
+    const FileHandle file = *s.lessonFile;
+    while (!ed.files.atEnd(file)) {
+        std::string line = ed.files.readLine(file);
+        if (s.protectedFlag == 1) line = decodeProtectedLine(line, s.fileKey);
+        const int n = doc.lastLine() + 1;
+        doc.setLine(n, storedLessonLine(std::move(line)));
+        doc.setLastLine(n);
+        if (n == Document::maxLines) {
+            ed.console.bell();
+            break;
+        }
+    }
+    closeLessonFile(ed);
+}
+
+}  // namespace okupad

@@ -1,0 +1,166 @@
+#include "files/save.hpp"
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+#include "files/lesson_format.hpp"
+#include "files/session.hpp"
+#include "platform/error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int searchReference = 5105;
+constexpr int backupReference = 5108;
+constexpr int writeReference = 5109;
+constexpr int blinkingLightGrey = 23;
+constexpr const char* backupPause = "mfp1p1p1";
+
+void clearPromptRow(Editor& ed) {
+    writeAt(ed, 25, 1, std::string(80, ' '));
+    ed.console.moveTo(25, 1);
+}
+
+// The next key with the letters a-z in capitals.
+std::string upperKey(Editor& ed) {
+    std::string key = ed.keyboard.readKey();
+    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    return key;
+}
+
+// Leaves a valid name in fileName; false when the save is abandoned.
+bool askFileName(Editor& ed) {
+    EditorState& s = ed.state;
+    for (;;) {
+        clearPromptRow(ed);
+        ed.console.write("File to be saved (.OKU): ");
+        if (!s.documentName.empty()) {
+            useMarkColours(ed);
+            ed.console.write("(" + s.documentName + "):");
+            useTextColours(ed);
+        }
+        readPromptLine(ed);
+        if (s.resultFlag == 1) return false;
+        s.fileName = s.promptAnswer;
+        const bool typed = !s.fileName.empty();
+        if (!typed) {
+            s.fileName = s.documentName;
+            if (s.fileName.empty()) return false;
+        }
+        s.fileName = withDefaultExtension(s.fileName);
+        // The document's own name already named a file, and on this platform
+        // it may well hold a "/"; only a typed name must pass the check.
+        if (!typed || checkFileName(s.fileName)) return true;
+    }
+}
+
+// True for Q, false for R; every other key is ignored.
+bool askQuitAfterSave(Editor& ed) {
+    clearPromptRow(ed);
+    ed.console.showCursor(true);
+    ed.console.write("(R)eturn (Q)uit");
+    for (;;) {
+        std::string key = upperKey(ed);
+        if (key == "R") return false;
+        if (key == "Q") return true;
+    }
+}
+
+// Keeps the old file under backupName. A backup name that is the file itself
+// (a name ending in ".BAK") would delete or rename away the very file being
+// saved, so then the file is simply written over.
+void makeBackup(Editor& ed) {
+    EditorState& s = ed.state;
+    std::string backup = backupName(s.fileName);
+    if (ed.files.resolve(backup) == ed.files.resolve(s.fileName)) return;
+    ed.console.write(" Backup is:" + backup);
+    ed.sound.play(backupPause);
+    try {
+        if (ed.files.exists(backup)) ed.files.remove(backup);
+    } catch (const EditorError&) {
+        // A backup that cannot be deleted makes the rename below fail and report.
+    }
+    closeAllFiles(ed);
+    ed.files.rename(s.fileName, backup);
+}
+
+void closeWorkFile(Editor& ed) {
+    EditorState& s = ed.state;
+    if (!s.workFile1) return;
+    try {
+        ed.files.close(*s.workFile1);
+    } catch (const EditorError&) {
+    }
+    s.workFile1.reset();
+}
+
+}  // namespace
+
+ResumePoint saveDocument(Editor& ed) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    commitRow(ed);
+    if (!askFileName(ed)) return ResumePoint::redisplayStatus;
+    s.fileName = inWorkDirectory(s.workDirectory, s.fileName);
+    bool quitAfterSave = askQuitAfterSave(ed);
+
+    ed.step = searchReference;
+    bool replace = false;
+    if (ed.files.exists(s.fileName)) {
+        s.keyText = s.fileName + " exists. Replace";
+        confirmYesNo(ed);
+        if (s.confirmAnswer == 1) replace = true;
+        else s.fileName.clear();
+    }
+    s.documentName = s.fileName;
+    if (s.fileName.empty()) return ResumePoint::redisplayStatus;
+
+    con.showCursor(false);
+    clearPromptRow(ed);
+    con.setColours(blinkingLightGrey, con.background());
+    con.write("Saving file ..." + s.fileName);
+    useTextColours(ed);
+    if (replace) {
+        ed.step = backupReference;
+        makeBackup(ed);
+    }
+    closeWorkFile(ed);
+    ed.step = writeReference;
+    writeLessonFile(ed.files, s.fileName, ed.doc);
+    s.savedRevision = ed.doc.revision();
+
+    if (quitAfterSave) {
+        con.clear();
+        closeAllFiles(ed);
+        throw ProgramEnd{0};
+    }
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint confirmExit(Editor& ed) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    s.resultFlag = 0;
+    commitRow(ed);
+    clearPromptRow(ed);
+    con.showCursor(true);
+    con.write("Save document (Y/n) Yes");
+    std::string key = upperKey(ed);
+    if (key == "\r" || key == "Y") {
+        s.resultFlag = 1;
+        return ResumePoint::redisplayStatus;
+    }
+    clearPromptRow(ed);
+    writeAt(ed, 25, 48, "Press Esc to return to document");
+    con.moveTo(25, 1);
+    con.showCursor(true);
+    con.write("Exit OKUPAD (y/N) No");
+    if (upperKey(ed) == "Y") {
+        con.clear();
+        closeAllFiles(ed);
+        throw ProgramEnd{0};
+    }
+    return ResumePoint::redisplayStatus;
+}
+
+}  // namespace okupad

@@ -1,0 +1,116 @@
+#include "format/layout.hpp"
+
+#include <string>
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int rulerWidth = 79;
+
+std::string stripped(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int textWidth(const EditorState& s) { return s.lineLength - s.leftMargin + 1; }
+
+void clearPromptRow(Editor& ed) { writeAt(ed, 25, 1, std::string(80, ' ')); }
+
+// Writes the laid-out row from column 1 with blanks to column 79.
+void writeLaidOutRow(Editor& ed, const std::string& text) {
+    std::string row = text;
+    if (row.size() < rulerWidth) row.resize(rulerWidth, ' ');
+    writeAt(ed, ed.state.cursorRow, 1, row);
+}
+
+}  // namespace
+
+void buildRuler(EditorState& s) {
+    std::string ruler(rulerWidth, ' ');
+    auto put = [&](int col, char c) {
+        if (col >= 1 && col <= rulerWidth) ruler[col - 1] = c;
+    };
+    put(s.leftMargin, '|');
+    put(s.lineLength, '|');
+    for (int stop : s.tabStops) put(stop, 'T');
+    s.rulerText = ruler;
+}
+
+void parseTabStops(EditorState& s, std::string_view text) {
+    if (text.empty()) return;
+    s.tabStops.clear();
+    std::size_t from = 0;
+    for (;;) {
+        std::size_t semicolon = text.find(';', from);
+        int v = answerNumber(text.substr(from, semicolon == std::string_view::npos ? text.npos : semicolon - from));
+        if (v >= 2 && v <= 78 && s.tabStops.size() < maxTabStops) s.tabStops.push_back(v);
+        if (semicolon == std::string_view::npos) break;
+        from = semicolon + 1;
+    }
+    buildRuler(s);
+}
+
+ResumePoint setLineLength(Editor& ed) {
+    EditorState& s = ed.state;
+    for (;;) {
+        clearPromptRow(ed);
+        writeAt(ed, 25, 1, "Line length is " + numberItem(s.lineLength) + " reset at length :");
+        readPromptLine(ed);
+        if (s.promptAnswer.empty()) return ResumePoint::redisplayStatus;
+        int v = answerNumber(s.promptAnswer);
+        if (v == 0) return ResumePoint::redisplayStatus;
+        if (v < 20 || v > 79) continue;
+        s.lineLength = v;
+        buildRuler(s);
+        return ResumePoint::redisplayStatus;
+    }
+}
+
+ResumePoint setTabStops(Editor& ed) {
+    clearPromptRow(ed);
+    writeAt(ed, 25, 1, "Tab stops (e.g. 10;20;30):");
+    readPromptLine(ed);
+    parseTabStops(ed.state, ed.state.promptAnswer);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint justifyLine(Editor& ed) {
+    EditorState& s = ed.state;
+    captureRow(ed);
+    s.lineDirty = 1;
+    std::string text = stripped(s.lineBuffer);
+    int len = static_cast<int>(text.size());
+    if (len > textWidth(s) - 1) {
+        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        return ResumePoint::syncColumn;
+    }
+    int pad = textWidth(s) - len + s.leftMargin - 2;
+    s.lineBuffer = std::string(pad, ' ') + text;
+    writeLaidOutRow(ed, s.lineBuffer);
+    // Right after the text, which ends one column short of the line length,
+    // so that no word wrap follows.
+    ed.console.moveTo(s.cursorRow, static_cast<int>(s.lineBuffer.size()) + 1);
+    return ResumePoint::syncColumn;
+}
+
+ResumePoint centreLine(Editor& ed) {
+    EditorState& s = ed.state;
+    captureRow(ed);
+    s.lineDirty = 1;
+    std::string text = stripped(s.lineBuffer);
+    int len = static_cast<int>(text.size());
+    if (len > textWidth(s)) return ResumePoint::echoCursorCell;
+    int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.leftMargin - 1));
+    s.lineBuffer = std::string(pad, ' ') + text;
+    writeLaidOutRow(ed, s.lineBuffer);
+    s.cursorCol = static_cast<int>(s.lineBuffer.size()) + 1;
+    return ResumePoint::echoCursorCell;
+}
+
+}  // namespace okupad

@@ -1,0 +1,159 @@
+#include "search/replace.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr const char* matchQuestion = "(R)eplace (S)kip (E)nd (N)o more prompting (P)age & continue";
+
+enum class PageEnd { nextPage, endCommand, pageDone };
+
+class Replacement {
+public:
+    Replacement(Editor& ed, std::string oldText, std::string newText)
+        : ed_(ed), s_(ed.state), old_(std::move(oldText)), new_(std::move(newText)) {}
+
+    ResumePoint run() {
+        for (;;) {
+            PageEnd end = scanPage();
+            if (end == PageEnd::endCommand) return ResumePoint::redisplayStatus;
+            if (end == PageEnd::pageDone) {
+                if (s_.topLine + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+                if (prompting_) {
+                    s_.keyText = "CONTINUE SAME REPLACE";
+                    confirmYesNo(ed_);
+                    if (s_.confirmAnswer == 0) return ResumePoint::redisplayStatus;
+                }
+            }
+            if (s_.topLine + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+            s_.topLine = std::min(s_.topLine + 22, ed_.doc.lastLine());
+            s_.cursorRow = 1;
+            redrawWindow(ed_);
+        }
+    }
+
+private:
+    PageEnd scanPage() {
+        for (int row = firstTextRow; row <= lastTextRow; ++row) {
+            int line = s_.topLine + row - 1;
+            std::size_t pos = 0;
+            for (;;) {
+                const std::string& text = ed_.doc.line(line);
+                if (text.size() <= pos) break;
+                std::size_t at = text.find(old_, pos);
+                if (at == std::string::npos) break;
+                pos = at + old_.size();
+                showFound(row, text, at);
+                char answer = prompting_ ? askAtMatch() : 'R';
+                if (answer == 'S') {
+                    ++pos;
+                    rewriteRow(row, ed_.doc.line(line));
+                    continue;
+                }
+                if (answer == 'E') {
+                    drawDocumentRow(ed_, row, line);
+                    return PageEnd::endCommand;
+                }
+                if (answer == 'P') return PageEnd::nextPage;
+                if (answer == 'N') prompting_ = false;
+                if (!replaceAt(row, line, at, pos)) return PageEnd::endCommand;
+            }
+        }
+        return PageEnd::pageDone;
+    }
+
+    void showFound(int row, const std::string& text, std::size_t at) {
+        useTextColours(ed_);
+        writeAt(ed_, row, 1, text.substr(0, at));
+        useMarkColours(ed_);
+        ed_.console.write(text.substr(at, old_.size()));
+        useTextColours(ed_);
+        ed_.console.write(text.substr(at + old_.size()));
+    }
+
+    char askAtMatch() {
+        writeAt(ed_, 25, 1, std::string(80, ' '));
+        writeAt(ed_, 25, 1, matchQuestion);
+        for (;;) {
+            std::string key = ed_.keyboard.readKey();
+            if (key.size() != 1) continue;
+            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+            if (c == 'R' || c == 'S' || c == 'E' || c == 'N' || c == 'P') return c;
+        }
+    }
+
+    void rewriteRow(int row, const std::string& text) {
+        writeAt(ed_, row, 1, std::string(80, ' '));
+        writeAt(ed_, row, 1, text);
+    }
+
+    // Replaces the occurrence at `at` and leaves `pos` right after the new
+    // text. False when a split would pass the document's capacity: nothing
+    // is replaced then and the command ends.
+    bool replaceAt(int row, int line, std::size_t at, std::size_t& pos) {
+        const std::string& text = ed_.doc.line(line);
+        std::string replaced = text.substr(0, at) + new_ + text.substr(at + old_.size());
+        bool split = static_cast<int>(replaced.size()) >= s_.lineLength;
+        if (split && ed_.doc.lastLine() >= Document::maxLines) {
+            drawDocumentRow(ed_, row, line);
+            ed_.console.bell();
+            return false;
+        }
+        pos = at + new_.size();
+        ed_.doc.setLine(line, replaced);
+        if (!split) {
+            rewriteRow(row, replaced);
+            return true;
+        }
+        ed_.doc.shiftLines(line + 1, 1);
+        std::size_t brk = static_cast<std::size_t>(s_.lineLength);
+        for (std::size_t col = brk; col >= 1; --col) {
+            if (replaced[col - 1] == ' ') {
+                brk = col;
+                break;
+            }
+        }
+        // The shorter line is stored first, so the text memory is not asked
+        // for more than the replacement itself needed.
+        ed_.doc.setLine(line, replaced.substr(0, brk));
+        ed_.doc.setLine(line + 1, std::string(s_.leftMargin - 1, ' ') + replaced.substr(brk));
+        for (int r = row, l = line; r <= lastTextRow && l <= ed_.doc.lastLine() + 1; ++r, ++l)
+            drawDocumentRow(ed_, r, l);
+        ed_.console.moveTo(s_.cursorRow, s_.cursorCol);
+        return true;
+    }
+
+    Editor& ed_;
+    EditorState& s_;
+    std::string old_;
+    std::string new_;
+    bool prompting_ = true;
+};
+
+}  // namespace
+
+ResumePoint replaceCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    for (;;) {
+        commitRow(ed);
+        writeAt(ed, 25, 1, std::string(80, ' '));
+        writeAt(ed, 25, 1, "Enter OLD/NEW :");
+        readPromptLine(ed);
+        if (s.promptAnswer.empty()) return ResumePoint::redisplayStatus;
+        std::size_t slash = s.promptAnswer.find('/');
+        // An empty OLD text would match without end.
+        if (slash != std::string::npos && slash != 0)
+            return Replacement(ed, s.promptAnswer.substr(0, slash), s.promptAnswer.substr(slash + 1)).run();
+        ed.console.write("Incorrect specification");
+        ed.sound.play("a2p2p2p2");
+    }
+}
+
+}  // namespace okupad

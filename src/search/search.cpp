@@ -1,0 +1,82 @@
+#include "search/search.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/prompts.hpp"
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+
+namespace okupad {
+
+namespace {
+
+struct Match {
+    int line = 0;
+    int col = 0;
+};
+
+// The first line from `from` on that holds `text`; an empty text matches
+// every line that is not empty, at column 1.
+Match findFrom(const Document& doc, const std::string& text, int from) {
+    for (int f = from; f <= doc.lastLine(); ++f) {
+        const std::string& line = doc.line(f);
+        if (line.empty()) continue;
+        std::size_t at = line.find(text);
+        if (at != std::string::npos) return {f, static_cast<int>(at) + 1};
+    }
+    return {};
+}
+
+void showMatch(Editor& ed, Match m) {
+    EditorState& s = ed.state;
+    s.topLine = m.line / 11 * 11;
+    if (s.topLine >= m.line) s.topLine = m.line - 1;
+    useTextColours(ed);
+    ed.console.clear();
+    for (int row = firstTextRow, line = s.topLine + 1; row <= lastTextRow && line <= ed.doc.lastLine();
+         ++row, ++line)
+        drawDocumentRow(ed, row, line);
+    s.cursorRow = m.line - s.topLine + 1;
+    s.cursorCol = m.col;
+    useMarkColours(ed);
+    writeAt(ed, s.cursorRow, m.col, s.lastSearch);
+    writeAt(ed, 1, 15, "Line " + numberItem(m.line));
+    useTextColours(ed);
+    s.cursorCol = m.col + static_cast<int>(s.promptAnswer.size());
+}
+
+}  // namespace
+
+ResumePoint searchCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    commitRow(ed);
+    writeAt(ed, 25, 1, std::string(80, ' '));
+    ed.console.showCursor(false);
+    std::string prompt = "Enter search string ";
+    if (!s.lastSearch.empty()) prompt += "(" + s.lastSearch + ")";
+    writeAt(ed, 25, 1, prompt + ":");
+    readPromptLine(ed);
+    if (s.resultFlag == 1) return ResumePoint::redisplayStatus;
+    if (!s.promptAnswer.empty()) s.lastSearch = s.promptAnswer;
+
+    int from = std::max(1, s.topLine + s.cursorRow - 1);
+    for (;;) {
+        Match m = findFrom(ed.doc, s.lastSearch, from);
+        if (m.line == 0) {
+            s.topLine = std::max(1, ed.doc.lastLine() - 22);
+            ed.console.showCursor(false);
+            writeAt(ed, 25, 1, std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
+            ed.sound.play("p2p2");
+            redrawWindow(ed);
+            return ResumePoint::redisplayStatus;
+        }
+        showMatch(ed, m);
+        s.keyText = "Continue";
+        confirmYesNo(ed);
+        if (s.confirmAnswer == 0) return ResumePoint::redisplayStatus;
+        from = m.line + 1;
+    }
+}
+
+}  // namespace okupad

@@ -1,0 +1,52 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace okupad::test {
+namespace {
+
+class LessonsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    }
+    WorkDirectory dir;
+};
+
+TEST_F(LessonsEndToEnd, OpensEditsSavesWithBackupAndLeaves) {
+    const std::string original = "\r\nsecond line\r\n\xE4 third\r\n";
+    dir.write("lesson3.oku", original);
+    TmuxSession tmux(dir.path(), editorBinary() + " lesson3");
+    ASSERT_TRUE(tmux.waitForText("<LESSON3.OKU>"));
+    ASSERT_TRUE(tmux.waitForText("second line"));
+
+    tmux.type("New text");
+    ASSERT_TRUE(tmux.waitForText("New text"));
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (LESSON3.OKU):"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.type("r");
+    ASSERT_TRUE(tmux.waitForText("LESSON3.OKU exists. Replace (Y/N)"));
+    tmux.type("y");
+    ASSERT_TRUE(tmux.waitForText("Esc-End F1-Help"));
+
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.waitForText("Save document (Y/n) Yes"));
+    tmux.type("n");
+    ASSERT_TRUE(tmux.waitForText("Exit OKUPAD (y/N) No"));
+    tmux.type("y");
+    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return tmux.paneDead(); }));
+    EXPECT_EQ(tmux.tmux("display-message -p -t 0 '#{pane_dead_status}'"), "0\n");
+
+    EXPECT_EQ(dir.read("LESSON3.BAK"), original);
+    EXPECT_EQ(dir.read("LESSON3.OKU"), "New text\r\nsecond line\r\n\xE4 third\r\n");
+    EXPECT_FALSE(dir.exists("lesson3.oku"));
+    EXPECT_TRUE(dir.exists("file1.BUF"));
+}
+
+}  // namespace
+}  // namespace okupad::test

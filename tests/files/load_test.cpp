@@ -1,0 +1,422 @@
+#include "files/load.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <random>
+
+#include "files/lesson_format.hpp"
+#include "support/harness.hpp"
+#include "support/protected_lesson.hpp"
+
+namespace okupad::test {
+namespace {
+
+const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
+const std::string workConfig = "work\\\r\n79\r\n\r\n7,0\r\n0,7\r\n";
+
+void fill(Editor& ed, int lines, const std::string& prefix = "doc ") {
+    for (int n = 1; n <= lines; ++n) ed.doc.setLine(n, prefix + std::to_string(n));
+    ed.doc.setLastLine(lines);
+}
+
+std::string numberedFile(int lines, const std::string& prefix = "line ") {
+    std::string text;
+    for (int n = 1; n <= lines; ++n) text += prefix + std::to_string(n) + "\r\n";
+    return text;
+}
+
+std::vector<std::string> documentLines(const Editor& ed) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= ed.doc.lastLine(); ++n) lines.push_back(ed.doc.line(n));
+    return lines;
+}
+
+// An 80-column row holding each text at its column.
+std::string rowOf(const std::vector<std::pair<int, std::string>>& parts) {
+    std::string row(80, ' ');
+    for (const auto& [col, text] : parts) row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    return row;
+}
+
+TEST(Chooser, WithoutLessonsOffersTheThreeFixedEntries) {
+    TestEditor t;
+    t.start("<F5>");
+    EXPECT_EQ(t.row(2), rowOf({{1, "Choose program to use:"}}));
+    EXPECT_EQ(t.row(3), std::string(80, ' '));
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )End"}, {20, " 2 )Enter by name"}, {40, " 3 )Edit"}}));
+    EXPECT_EQ(t.row(5), rowOf({{1, "Enter choice, Press Enter: "}}));
+    EXPECT_EQ(t.cell(4, 2), (Cell{'1', 15, 1}));
+    EXPECT_EQ(t.cell(25, 80), (Cell{' ', 15, 1}));
+    EXPECT_EQ(t.console.cursorRow(), 5);
+    EXPECT_EQ(t.console.cursorCol(), 28);
+}
+
+TEST(Chooser, ListsTheLessonsSortedByByteValueInFourColumns) {
+    TestEditor t;
+    for (const char* name : {"LESSON2.OKU", "BETA.OKU", "alpha.oku", "Zeta.OKU", "ALPHA.OKU", "notes.txt"})
+        t.dir.write(name, "x\r\n");
+    std::filesystem::create_directories(t.dir.path() / "dir.OKU");
+    t.start("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )ALPHA"}, {20, " 2 )BETA"}, {40, " 3 )LESSON2"}, {60, " 4 )Zeta"}}));
+    EXPECT_EQ(t.row(5), rowOf({{1, " 5 )alpha"}, {20, " 6 )End"}, {40, " 7 )Enter by name"}, {60, " 8 )Edit"}}));
+    EXPECT_EQ(t.row(6), std::string(80, ' '));
+    EXPECT_EQ(t.row(7), rowOf({{1, "Enter choice, Press Enter: "}}));
+}
+
+TEST(Chooser, ALongNamePushesTheNextEntryToTheNextRow) {
+    TestEditor t;
+    t.dir.write("AVERYLONGLESSONNAME.OKU", "x\r\n");
+    t.start("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )AVERYLONGLESSONNAME"}}));
+    EXPECT_EQ(t.row(5), rowOf({{20, " 2 )End"}, {40, " 3 )Enter by name"}, {60, " 4 )Edit"}}));
+}
+
+TEST(Chooser, ListsAtMostEightyLessons) {
+    TestEditor t;
+    t.dir.write("OKUPAD2.INI", workConfig);
+    for (int n = 1; n <= 85; ++n) t.dir.write("work/L" + std::to_string(n) + ".OKU", "x\r\n");
+    t.start("<F5>");
+    EXPECT_EQ(t.row(24), rowOf({{1, " 81 )End"}, {20, " 82 )Enter by name"}, {40, " 83 )Edit"}}));
+    EXPECT_EQ(t.row(25), rowOf({{1, "Enter choice, Press Enter: "}}));
+    t.send("<F5>99<Enter>abc<Enter>");
+    EXPECT_EQ(t.row(25), rowOf({{1, "Enter choice, Press Enter: "}})) << "the bottom row is wiped for a new try";
+}
+
+TEST(Chooser, AnswersOutsideTheEntriesAskAgainAndHalvesGoToEven) {
+    TestEditor t;
+    t.dir.write("A.OKU", "from a\r\n");
+    t.dir.write("B.OKU", "from b\r\n");
+    t.dir.write("C.OKU", "from c\r\n");
+    t.start("<F5>0<Enter>7<Enter>abc<Enter>-1<Enter>");
+    EXPECT_EQ(t.row(14), rowOf({{1, "Enter choice, Press Enter: "}})) << "each answer asks again";
+    t.send("<F5>0<Enter>2.5<Enter>");
+    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"from b"});
+    EXPECT_EQ(t.ed.state.documentName, "B.OKU");
+    EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+    EXPECT_EQ(t.row(2).substr(0, 7), "from b ");
+    EXPECT_EQ(t.row(25), menu1);
+}
+
+TEST(Chooser, EndAndEditLeaveTheDocumentAndResetTheCursor) {
+    for (const char* answer : {"1", "3"}) {
+        TestEditor t;
+        t.start();
+        fill(t.ed, 3);
+        t.ed.state.cursorRow = 4;
+        t.ed.state.cursorCol = 5;
+        t.send(std::string("<F5>") + answer + "<Enter>");
+        EXPECT_EQ(t.ed.state.resultFlag, answer[0] == '1' ? 1 : 2);
+        EXPECT_EQ(t.ed.doc.lastLine(), 3);
+        EXPECT_EQ(t.ed.state.cursorRow, 2);
+        EXPECT_EQ(t.ed.state.cursorCol, 1);
+        EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
+        EXPECT_EQ(t.row(25), menu1);
+        EXPECT_EQ(t.cell(3, 1), (Cell{'d', 7, 0}));
+    }
+}
+
+TEST(Chooser, EnterByNameNamesTheFile) {
+    struct Case {
+        const char* typed;
+        const char* fileName;
+        bool found;
+    };
+    for (Case c : {Case{"LESSON7", "work\\LESSON7.OKU", true}, Case{"C:LESSON7.TXT", "C:LESSON7.TXT", false},
+                   Case{"", "work\\.OKU", false}, Case{"sub.d\\in", "work\\sub.d\\in.OKU", true}}) {
+        TestEditor t;
+        t.dir.write("OKUPAD2.INI", workConfig);
+        t.dir.write("work/lesson7.oku", "seven\r\n");
+        t.dir.write("work/sub.d/in.OKU", "inner\r\n");
+        std::string row25;
+        t.sound.onPlay = [&] { row25 = t.row(25); };
+        t.start(std::string("<F5>3<Enter>") + c.typed + "<Enter>");
+        EXPECT_EQ(t.ed.state.fileName, c.fileName) << c.typed;
+        EXPECT_EQ(t.ed.state.documentName, c.fileName) << c.typed;
+        EXPECT_EQ(t.ed.doc.lastLine(), c.found ? 1 : 0) << c.typed;
+        if (!c.found) {
+            EXPECT_EQ(row25.substr(39, 41), rowOf({{1, std::string("File ") + c.fileName + " not found"}}).substr(0, 41));
+            EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2a64"});
+        }
+    }
+}
+
+TEST(Chooser, EnterByNameIsTypedBehindTheColon) {
+    TestEditor t;
+    t.start("<F5>2<Enter>ab<BS>c");
+    EXPECT_EQ(t.row(7), rowOf({{1, "Enter file name (.OKU assumed):ac"}}));
+}
+
+TEST(Load, AMissingOrEmptyFileIsNotFound) {
+    for (const char* name : {"MISSING.OKU", "EMPTY.OKU", "DIR.OKU"}) {
+        TestEditor t;
+        t.dir.write("EMPTY.OKU", "");
+        std::filesystem::create_directories(t.dir.path() / "DIR.OKU");
+        std::string row25;
+        t.sound.onPlay = [&] { row25 = t.row(25); };
+        t.start();
+        fill(t.ed, 2);
+        t.ed.state.cursorRow = 3;
+        t.send(std::string("<F5>3<Enter>") + name + "<Enter>");
+        EXPECT_EQ(row25.substr(39), std::string("File ") + name + " not found" + std::string(26 - std::strlen(name), ' '))
+            << name;
+        EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2a64"}) << name;
+        EXPECT_EQ(t.ed.doc.lastLine(), 2) << name;
+        EXPECT_EQ(t.ed.state.documentName, name) << "the document takes the name anyway";
+        EXPECT_EQ(t.ed.state.cursorRow, 2);
+        EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
+    }
+}
+
+TEST(Load, AppendingAsksFirst) {
+    for (bool yes : {true, false}) {
+        TestEditor t;
+        t.dir.write("MORE.OKU", "more 1\r\nmore 2\r\n");
+        t.start();
+        fill(t.ed, 1);
+        auto revision = t.ed.doc.revision();
+        t.send(std::string("<F5>1<Enter>") + (yes ? "y" : "n"));
+        std::vector<std::string> expected = {"doc 1"};
+        if (yes) expected.insert(expected.end(), {"more 1", "more 2"});
+        EXPECT_EQ(documentLines(t.ed), expected) << yes;
+        EXPECT_EQ(t.ed.state.documentName, "MORE.OKU") << yes;
+        EXPECT_NE(t.ed.state.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
+        if (!yes) {
+            EXPECT_EQ(t.ed.doc.revision(), revision);
+        }
+        EXPECT_EQ(t.row(25), menu1);
+    }
+    TestEditor asked;
+    asked.dir.write("MORE.OKU", "more\r\n");
+    asked.start();
+    fill(asked.ed, 1);
+    asked.send("<F5>1<Enter>");
+    EXPECT_EQ(asked.row(25), rowOf({{1, "Append to current file (Y/N)"}}));
+}
+
+TEST(Load, LinesLoseTrailingBlanksAndAreCutTo79) {
+    TestEditor t;
+    t.dir.write("L.OKU", std::string(100, 'x') + "\r\n     \r\n  lead  \r\nlf only\ncr only\rlast");
+    t.start("<F5>1<Enter>");
+    EXPECT_EQ(documentLines(t.ed),
+              (std::vector<std::string>{std::string(79, 'x'), "", "  lead", "lf only", "cr only", "last"}));
+}
+
+TEST(Load, StopsAtFifteenHundredLinesWithTheBell) {
+    struct Case {
+        int before;
+        int fileLines;
+        int after;
+        int bells;
+    };
+    for (Case c : {Case{0, 1600, 1500, 1}, Case{0, 1500, 1500, 1}, Case{0, 1499, 1499, 0},
+                   Case{1490, 10, 1500, 1}, Case{1495, 10, 1500, 1}, Case{1500, 10, 1500, 1},
+                   Case{0, 100000, 1500, 1}}) {
+        TestEditor t;
+        t.dir.write("BIG.OKU", numberedFile(c.fileLines));
+        t.start();
+        fill(t.ed, c.before);
+        t.send(c.before > 0 ? "<F5>1<Enter>Y" : "<F5>1<Enter>");
+        EXPECT_EQ(t.ed.doc.lastLine(), c.after) << c.before << "+" << c.fileLines;
+        EXPECT_EQ(t.console.bellCount(), c.bells) << c.before << "+" << c.fileLines;
+        if (c.before < c.after) {
+            EXPECT_EQ(t.ed.doc.line(c.before + 1), "line 1");
+            EXPECT_EQ(t.ed.doc.line(c.after), "line " + std::to_string(c.after - c.before));
+        }
+        if (c.before > 0) {
+            EXPECT_EQ(t.ed.doc.line(c.before), "doc " + std::to_string(c.before));
+        }
+        EXPECT_FALSE(t.ed.state.lessonFile) << "the lesson file is closed";
+    }
+}
+
+TEST(Load, EveryByteButCrAndLfSurvivesALoadAndASave) {
+    std::string all;
+    for (int c = 1; c <= 255; ++c)
+        if (c != 10 && c != 13) all += static_cast<char>(c);
+    std::string file;
+    std::vector<std::string> lines;
+    for (std::size_t at = 0; at < all.size(); at += 64) {
+        lines.push_back(all.substr(at, 64));
+        file += lines.back() + "\r\n";
+    }
+    TestEditor t;
+    t.dir.write("ALL.OKU", file);
+    t.start("<F5>1<Enter><F7>COPY<Enter>R");
+    EXPECT_EQ(documentLines(t.ed), lines);
+    EXPECT_EQ(t.dir.read("COPY.OKU"), file);
+}
+
+TEST(Load, BadInputNeverBreaksTheEditor) {
+    std::mt19937 random(5);
+    std::string junk;
+    for (int i = 0; i < 200000; ++i) junk += static_cast<char>(random() % 256);
+    junk[0] = 'J';
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int lines;
+    };
+    for (const Case& c : {Case{"JUNK.OKU", junk, -1}, Case{"HUGE.OKU", std::string(1 << 20, 'w'), 1},
+                          Case{"NUL.OKU", std::string("a\0b\r\n\0\r\n", 7), 2}}) {
+        TestEditor t;
+        t.dir.write(c.name, c.bytes);
+        t.start("<F5>1<Enter>");
+        EXPECT_EQ(t.row(25), menu1) << c.name;
+        if (c.lines >= 0) {
+            EXPECT_EQ(t.ed.doc.lastLine(), c.lines) << c.name;
+        }
+        EXPECT_GT(t.ed.doc.lastLine(), 0) << c.name;
+        for (const std::string& line : documentLines(t.ed)) {
+            EXPECT_LE(line.size(), 79u);
+            EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
+            EXPECT_TRUE(line.size() == 79 || line.empty() || line.back() != ' ');
+        }
+    }
+}
+
+TEST(Protected, TheRightPasswordReadsTheLesson) {
+    TestEditor t;
+    t.dir.write("SECRET.OKU", protectedLesson({"Hello", "  runs: " + std::string(30, '=') + "  ",
+                                               std::string(90, 'y'), "", "\xFB\xFE\x80 end"},
+                                              "sesame"));
+    t.start("<F5>1<Enter>Sesame  <Enter>");
+    EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
+                                                             std::string(79, 'y'), "", "\xFB\xFE\x80 end"}));
+    EXPECT_EQ(t.ed.state.protectedFlag, 0);
+    EXPECT_EQ(t.ed.state.documentName, "SECRET.OKU");
+    EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
+    // Saved again it is a plain lesson that asks for nothing.
+    t.send("<F7>PLAIN<Enter>R");
+    EXPECT_EQ(t.dir.read("PLAIN.OKU").substr(0, 7), "Hello\r\n");
+}
+
+TEST(Protected, ThePasswordIsNotShown) {
+    TestEditor t;
+    t.dir.write("SECRET.OKU", protectedLesson({"x"}, "sesame"));
+    t.start("<F5>1<Enter>ses<BS>");
+    EXPECT_EQ(t.row(1), rowOf({{1, "Enter Password:"}}));
+    EXPECT_EQ(t.console.cursorCol(), 16);
+}
+
+TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
+    TestEditor shown;
+    shown.dir.write("SECRET.OKU", protectedLesson({"x"}, "sesame"));
+    shown.start("<F5>1<Enter>wrong<Enter>");
+    EXPECT_EQ(shown.row(1), rowOf({{1, "Password does not match. Press Enter: "}}));
+
+    TestEditor t;
+    t.dir.write("SECRET.OKU", protectedLesson({"x"}, "sesame"));
+    t.dir.write("PLAIN.OKU", "plain\r\n");
+    t.start("<F5>2<Enter>wrong<Enter><Enter>");
+    EXPECT_EQ(t.ed.doc.lastLine(), 0);
+    EXPECT_EQ(t.ed.state.protectedFlag, 1);
+    EXPECT_EQ(t.ed.state.cursorRow, 2);
+    EXPECT_EQ(t.row(25), menu1);
+    t.send("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
+    // Only the lessons and End can be chosen now.
+    t.send("<F5>4<Enter>5<Enter>1<Enter>");
+    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"plain"});
+    EXPECT_EQ(t.ed.state.protectedFlag, 0);
+    t.send("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
+}
+
+TEST(Protected, ADeclinedAppendKeepsTheLessonOpenAndTheChooserRestricted) {
+    TestEditor t;
+    t.dir.write("SECRET.OKU", protectedLesson({"x"}, "pw"));
+    t.dir.write("MINE.OKU", "mine\r\n");
+    t.start();
+    fill(t.ed, 1);
+    t.send("<F5>2<Enter>N");
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+    EXPECT_EQ(t.ed.state.protectedFlag, 1);
+    EXPECT_TRUE(t.ed.state.lessonFile);
+    // A save that makes a backup closes every file, the lesson file included.
+    t.send("<F7>MINE<Enter>RY");
+    EXPECT_EQ(t.dir.read("MINE.BAK"), "mine\r\n");
+    EXPECT_FALSE(t.ed.state.lessonFile);
+    EXPECT_FALSE(t.ed.state.workFile1);
+    t.send("<F5>");
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )MINE"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
+}
+
+TEST(Protected, AHeaderWithoutANumberMatchesNoPassword) {
+    for (const std::string& header : {std::string("\xFE"), std::string("\xFE" "12345678"), std::string("\xFE" "12345678abc")}) {
+        TestEditor t;
+        t.dir.write("P.OKU", header + "\r\nline\r\n");
+        t.start("<F5>1<Enter><Enter><Enter>");
+        EXPECT_EQ(t.ed.doc.lastLine(), 0);
+        EXPECT_EQ(t.ed.state.protectedFlag, 1);
+    }
+}
+
+TEST(Protected, ABadRunIsErrorFiveAndKeepsTheLinesBefore) {
+    const int key = passwordValue("pw");
+    for (const std::string& bad : {std::string("ok\xFB"), std::string("ok\xFB" "!"), std::string("\xFB\x1Fx"),
+                                   std::string("x\xFB\x01y")}) {
+        std::string file = protectedHeader(key) + "\r\n" + encodeProtectedLine("one", key) + "\r\n" +
+                           encodeProtectedLine("two", key) + "\r\n" + bad + "\r\n" +
+                           encodeProtectedLine("never", key) + "\r\n";
+        TestEditor shown;
+        shown.dir.write("P.OKU", file);
+        shown.start("<F5>1<Enter>pw<Enter>");
+        EXPECT_EQ(shown.row(18).substr(0, 21), "Error  5   Ref: 5210 ");
+
+        TestEditor t;
+        t.dir.write("P.OKU", file);
+        t.start("<F5>1<Enter>pw<Enter><Enter>");
+        EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(t.row(2).substr(0, 4), "one ");
+        EXPECT_EQ(t.row(25), menu1);
+        EXPECT_EQ(t.ed.state.protectedFlag, 1) << "the lesson was not read through";
+    }
+}
+
+TEST(StartFile, TheCommandLineOpensTheLesson) {
+    struct Case {
+        const char* commandLine;
+        const char* onDisk;
+        const char* documentName;
+    };
+    for (Case c : {Case{"LESSON3", "lesson3.oku", "LESSON3.OKU"}, Case{"LESSON3 EXTRA", "LESSON3.OKU", "LESSON3.OKU"},
+                   Case{"SUB.D\\LESSON3", "sub.d/Lesson3.OKU", "SUB.D\\LESSON3.OKU"},
+                   Case{"NOTES.TXT", "notes.txt", "NOTES.TXT"}}) {
+        TestEditor t(c.commandLine);
+        t.dir.write(c.onDisk, "first\r\nsecond\r\n");
+        t.start();
+        EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"first", "second"})) << c.commandLine;
+        EXPECT_EQ(t.ed.state.documentName, c.documentName);
+        EXPECT_EQ(t.ed.state.fileName, c.documentName);
+        EXPECT_EQ(t.ed.state.startFilePending, 0);
+        EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+        EXPECT_EQ(t.row(2).substr(0, 6), "first ");
+        EXPECT_EQ(t.row(3).substr(0, 7), "second ");
+        EXPECT_NE(t.row(1).find(std::string("<") + c.documentName + ">"), std::string::npos);
+        EXPECT_EQ(t.console.cursorRow(), 2);
+        EXPECT_EQ(t.console.cursorCol(), 1);
+    }
+}
+
+TEST(StartFile, AMissingStartFileNamesTheEmptyDocument) {
+    TestEditor t("MISSING");
+    std::string row25;
+    t.sound.onPlay = [&] { row25 = t.row(25); };
+    t.start();
+    EXPECT_EQ(row25.substr(39, 26), "File MISSING.OKU not found");
+    EXPECT_EQ(t.ed.doc.lastLine(), 0);
+    EXPECT_NE(t.row(1).find("<MISSING.OKU>"), std::string::npos);
+    EXPECT_EQ(t.row(25), menu1);
+}
+
+TEST(StartFile, AProtectedStartFileAsksForThePassword) {
+    TestEditor t("SECRET");
+    t.dir.write("SECRET.OKU", protectedLesson({"hidden"}, "pw"));
+    t.start("pw<Enter>");
+    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"hidden"});
+}
+
+}  // namespace
+}  // namespace okupad::test

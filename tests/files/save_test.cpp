@@ -1,0 +1,408 @@
+#include "files/save.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <set>
+
+#include "core/startup.hpp"
+#include "platform/error.hpp"
+#include "support/harness.hpp"
+#include "support/temp_dir.hpp"
+
+namespace okupad::test {
+namespace {
+
+const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
+const std::string workConfig = "work\\\r\n79\r\n\r\n7,0\r\n0,7\r\n";
+
+void fill(Editor& ed, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
+    ed.doc.setLastLine(static_cast<int>(lines.size()));
+}
+
+std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
+std::set<std::string> filesIn(const std::filesystem::path& dir) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.insert(entry.path().filename());
+    return names;
+}
+
+TEST(Save, WritesTheLinesAsStoredWithCrLf) {
+    TestEditor t;
+    t.start();
+    fill(t.ed, {"first", "  second  ", "", "\xB0\xDB x"});
+    t.send("<F7>LESSON1<Enter>R");
+    EXPECT_EQ(t.dir.read("LESSON1.OKU"), "first\r\n  second  \r\n\r\n\xB0\xDB x\r\n");
+    EXPECT_EQ(t.ed.state.documentName, "LESSON1.OKU");
+    EXPECT_EQ(t.ed.state.fileName, "LESSON1.OKU");
+    EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+    EXPECT_TRUE(t.sound.tunes.empty()) << "a new name makes no backup and plays nothing";
+    EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
+    EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_EQ(t.row(25), menu1);
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST(Save, StoresTheTypedRowFirstAndAnEmptyDocumentGivesAnEmptyFile) {
+    TestEditor t;
+    t.start("<F7>EMPTY<Enter>R");
+    ASSERT_TRUE(t.dir.exists("EMPTY.OKU"));
+    EXPECT_EQ(t.dir.read("EMPTY.OKU"), "");
+    t.send("Hello<F7>TYPED<Enter>R");
+    EXPECT_EQ(t.dir.read("TYPED.OKU"), "Hello\r\n");
+}
+
+TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
+    struct Case {
+        const char* typed;
+        const char* config;
+        const char* onDisk;
+        const char* documentName;
+    };
+    for (Case c : {Case{"LESSON1", workConfig.c_str(), "work/LESSON1.OKU", "work\\LESSON1.OKU"},
+                   Case{"A:LESSON1", workConfig.c_str(), "drive/LESSON1.OKU", "A:LESSON1.OKU"},
+                   Case{"LESSON1.", "", "LESSON1.", "LESSON1."},
+                   Case{"sub.d\\X", "", "sub.d/X.OKU", "sub.d\\X.OKU"}}) {
+        TestEditor t;
+        std::filesystem::create_directories(t.dir.path() / "work");
+        std::filesystem::create_directories(t.dir.path() / "drive");
+        std::filesystem::create_directories(t.dir.path() / "sub.d");
+        testing::ScopedEnv drive("OKUPAD_DRIVE_A", (t.dir.path() / "drive").string());
+        if (*c.config) t.dir.write("OKUPAD2.INI", c.config);
+        t.start();
+        fill(t.ed, {"text"});
+        t.send(std::string("<F7>") + c.typed + "<Enter>R");
+        EXPECT_EQ(t.dir.read(c.onDisk), "text\r\n") << c.typed;
+        EXPECT_EQ(t.ed.state.documentName, c.documentName) << c.typed;
+    }
+}
+
+// A script that runs out inside a command shows the screen at that point.
+TEST(Save, PromptOffersTheDocumentNameInTheBlockColours) {
+    TestEditor t;
+    t.start();
+    t.ed.state.documentName = "OLD.OKU";
+    t.send("<F7>");
+    EXPECT_EQ(t.row(25), padded("File to be saved (.OKU): (OLD.OKU):"));
+    EXPECT_EQ(t.cell(25, 26), (Cell{'(', 0, 7}));
+    EXPECT_EQ(t.cell(25, 35), (Cell{':', 0, 7}));
+    EXPECT_EQ(t.cell(25, 25).bg, 0);
+    EXPECT_EQ(t.console.cursorCol(), 36);
+}
+
+TEST(Save, AnEmptyAnswerSavesUnderTheDocumentName) {
+    TestEditor t;
+    t.start();
+    t.ed.state.documentName = "OLD.OKU";
+    t.send("<F7><Enter>R");
+    EXPECT_TRUE(t.dir.exists("OLD.OKU"));
+}
+
+TEST(Save, InvalidNamesBringThePromptBackEmpty) {
+    for (const char* bad : {"X*Y", "AB:X", "A\"B", "A+B", "A,B", "A/B", "A?B", "A=B", "A;B", "A<lt>B",
+                            "A>B", "A|B"}) {
+        TestEditor asked;
+        asked.start(std::string("<F7>") + bad + "<Enter>");
+        EXPECT_EQ(asked.row(25), padded("File to be saved (.OKU): ")) << bad;
+
+        TestEditor t;
+        t.start();
+        auto before = filesIn(t.dir.path());
+        t.send(std::string("<F7>") + bad + "<Enter>GOOD<Enter>R");
+        EXPECT_TRUE(t.dir.exists("GOOD.OKU")) << bad;
+        EXPECT_EQ(filesIn(t.dir.path()).size(), before.size() + 1) << bad;
+    }
+}
+
+TEST(Save, EscOrAnEmptyAnswerWithoutANameSavesNothing) {
+    TestEditor t;
+    t.start();
+    auto before = filesIn(t.dir.path());
+    t.send("<F7><Enter>");
+    EXPECT_EQ(t.row(25), menu1);
+    t.ed.state.documentName = "OLD.OKU";
+    t.ed.state.fileName = "OLD.OKU";
+    t.send("<F7>NEW<Esc>");
+    EXPECT_EQ(t.ed.state.documentName, "OLD.OKU");
+    EXPECT_EQ(t.ed.state.fileName, "OLD.OKU");
+    EXPECT_EQ(t.row(25), menu1);
+    EXPECT_EQ(filesIn(t.dir.path()), before);
+}
+
+TEST(Save, OnlyROrQAnswerReturnOrQuit) {
+    TestEditor asked;
+    asked.start("<F7>NEW<Enter><Esc>x<F3><Enter>");
+    EXPECT_EQ(asked.row(25), padded("(R)eturn (Q)uit"));
+    EXPECT_FALSE(asked.dir.exists("NEW.OKU"));
+
+    TestEditor t;
+    t.start("<F7>NEW<Enter><Esc>x<F3><Enter>r");
+    EXPECT_TRUE(t.dir.exists("NEW.OKU"));
+    EXPECT_FALSE(t.exitStatus);
+}
+
+TEST(Save, QuitEndsTheProgramAfterWriting) {
+    TestEditor t;
+    t.start();
+    fill(t.ed, {"bye"});
+    t.send("<F7>LAST<Enter>q");
+    EXPECT_EQ(t.exitStatus, 0);
+    EXPECT_EQ(t.dir.read("LAST.OKU"), "bye\r\n");
+    EXPECT_EQ(t.row(1), std::string(80, ' '));
+}
+
+TEST(Save, ReplacingKeepsTheOldFileAsBackup) {
+    TestEditor t;
+    t.dir.write("LESSON1.OKU", "old\r\n");
+    t.dir.write("LESSON1.BAK", "older\r\n");
+    std::string rowWhilePausing;
+    Cell savingCell;
+    t.sound.onPlay = [&] {
+        rowWhilePausing = t.row(25);
+        savingCell = t.cell(25, 1);
+    };
+    t.start();
+    fill(t.ed, {"new"});
+    t.send("<F7>LESSON1<Enter>Ry");
+    EXPECT_EQ(t.dir.read("LESSON1.OKU"), "new\r\n");
+    EXPECT_EQ(t.dir.read("LESSON1.BAK"), "old\r\n");
+    EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"mfp1p1p1"});
+    EXPECT_EQ(rowWhilePausing, padded("Saving file ...LESSON1.OKU Backup is:LESSON1.BAK"));
+    EXPECT_EQ(savingCell, (Cell{'S', 23, 0}));
+    EXPECT_FALSE(t.ed.state.workFile1) << "the save closes the work file";
+    EXPECT_EQ(t.row(25), menu1);
+}
+
+TEST(Save, AsksBeforeReplacing) {
+    TestEditor t;
+    t.dir.write("LESSON1.OKU", "old\r\n");
+    t.start("<F7>LESSON1<Enter>R");
+    EXPECT_EQ(t.row(25), padded("LESSON1.OKU exists. Replace (Y/N)"));
+}
+
+TEST(Save, DecliningTheReplaceLeavesTheDocumentUntitled) {
+    TestEditor t;
+    t.dir.write("LESSON1.OKU", "old\r\n");
+    t.start();
+    t.ed.state.documentName = "LESSON1.OKU";
+    fill(t.ed, {"new"});
+    t.send("<F7>LESSON1<Enter>QN");
+    EXPECT_EQ(t.dir.read("LESSON1.OKU"), "old\r\n");
+    EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
+    EXPECT_FALSE(t.exitStatus) << "the Q answer is dropped";
+    EXPECT_EQ(t.ed.state.documentName, "");
+    EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
+    EXPECT_TRUE(t.sound.tunes.empty());
+}
+
+TEST(Save, ANameEndingInBakIsWrittenOverNotDeleted) {
+    for (const char* existing : {"LESSON.BAK", "lesson.bak"}) {
+        TestEditor t;
+        t.dir.write(existing, "old\r\n");
+        t.start();
+        fill(t.ed, {"new"});
+        t.send("<F7>LESSON.BAK<Enter>RY");
+        EXPECT_EQ(t.dir.read(existing), "new\r\n") << existing;
+        EXPECT_TRUE(t.sound.tunes.empty()) << existing;
+        EXPECT_EQ(t.row(25), menu1) << "no error screen for " << existing;
+        EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+    }
+}
+
+TEST(Save, BackupStaysInTheDirectoryOfTheFile) {
+    TestEditor t;
+    t.dir.write("OKUPAD2.INI", "lessons.v2/\r\n79\r\n\r\n7,0\r\n0,7\r\n");
+    t.dir.write("lessons.v2/LESSON1.OKU", "first\r\n");
+    t.start();
+    fill(t.ed, {"second"});
+    t.send("<F7>LESSON1<Enter>RY");
+    EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.OKU"), "second\r\n");
+    EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.BAK"), "first\r\n");
+    EXPECT_FALSE(t.dir.exists("lessons.BAK"));
+    // Saved again under its own name, the file is not put into the directory twice.
+    fill(t.ed, {"third"});
+    t.send("<F7><Enter>RY");
+    EXPECT_EQ(t.ed.state.documentName, "lessons.v2/LESSON1.OKU");
+    EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.OKU"), "third\r\n");
+    EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.BAK"), "second\r\n");
+}
+
+TEST(Save, TheDocumentNameIsTakenAsItStandsButTypedNamesAreChecked) {
+    TestEditor t;
+    t.dir.write("sub/lesson3.oku", "old\r\n");
+    t.start();
+    t.ed.state.documentName = "sub/LESSON3.OKU";
+    fill(t.ed, {"new"});
+    t.send("<F7><Enter>RY");
+    EXPECT_EQ(t.dir.read("sub/LESSON3.BAK"), "old\r\n");
+    EXPECT_EQ(t.dir.read("sub/LESSON3.OKU"), "new\r\n");
+    t.send("<F7>sub/X<Enter>");
+    EXPECT_EQ(t.row(25), padded("File to be saved (.OKU): (sub/LESSON3.OKU):"));
+}
+
+TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
+    for (bool pressEnter : {false, true}) {
+        TestEditor t;
+        t.start();
+        fill(t.ed, {"kept"});
+        t.ed.state.workDirectory = "nodir\\";
+        auto saved = t.ed.state.savedRevision;
+        t.send(pressEnter ? "<F7>X<Enter>R<Enter>" : "<F7>X<Enter>R");
+        if (pressEnter) {
+            EXPECT_EQ(t.row(2).substr(0, 5), "kept ");
+            EXPECT_EQ(t.row(25), menu1);
+        } else {
+            EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5109");
+        }
+        EXPECT_EQ(t.ed.state.savedRevision, saved);
+        EXPECT_FALSE(t.exitStatus);
+    }
+}
+
+// A file service whose writes or close of one file fail with a given code.
+class FailingFiles : public FileService {
+public:
+    enum class At { write, close };
+    FailingFiles(std::string name, At at, int code) : name_(std::move(name)), at_(at), code_(code) {}
+
+    FileHandle open(const std::string& name, FileMode mode) override {
+        FileHandle file = FileService::open(name, mode);
+        if (name == name_ && mode == FileMode::write) failing_ = file;
+        else if (failing_ == file) failing_.reset();
+        return file;
+    }
+    void writeLine(FileHandle file, const std::string& text) override {
+        if (at_ == At::write && failing_ == file) throw EditorError(code_, 0);
+        FileService::writeLine(file, text);
+    }
+    void close(FileHandle file) override {
+        bool fail = at_ == At::close && failing_ == file;
+        if (failing_ == file) failing_.reset();
+        FileService::close(file);
+        if (fail) throw EditorError(code_, 0);
+    }
+
+private:
+    std::string name_;
+    At at_;
+    int code_;
+    std::optional<FileHandle> failing_;
+};
+
+// The editor of TestEditor, with a failing file service.
+struct FailingRig {
+    FailingRig(FailingFiles::At at, int code) : files("LESSON.OKU", at, code) {}
+    std::optional<int> run(std::string_view script) {
+        keys.add(script);
+        try {
+            if (!started) {
+                started = true;
+                runEditor(ed);
+            }
+            mainLoop(ed, ResumePoint::awaitKey);
+        } catch (const ScriptEnded&) {
+        } catch (const ProgramEnd& end) {
+            return end.status;
+        }
+        return std::nullopt;
+    }
+
+    WorkDirectory dir;
+    Console console;
+    ScriptedKeyboard keys;
+    FailingFiles files;
+    RecordingSound sound;
+    RecordingProcesses processes;
+    Editor ed{console, keys, files, processes, sound};
+    bool started = false;
+};
+
+TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
+    struct Case {
+        FailingFiles::At at;
+        int code;
+        bool fatal;
+    };
+    for (Case c : {Case{FailingFiles::At::write, err::diskFull, true},
+                   Case{FailingFiles::At::close, err::diskFull, true},
+                   Case{FailingFiles::At::write, err::deviceIo, false},
+                   Case{FailingFiles::At::close, err::deviceIo, false}}) {
+        FailingRig shown(c.at, c.code);
+        shown.run("");
+        fill(shown.ed, {"one", "two"});
+        EXPECT_FALSE(shown.run("<F7>LESSON<Enter>R"));
+        EXPECT_EQ(shown.console.rowText(18).substr(0, 21), "Error  " + std::to_string(c.code) + "   Ref: 5109")
+            << c.code;
+
+        FailingRig rig(c.at, c.code);
+        rig.run("");
+        fill(rig.ed, {"one", "two"});
+        auto saved = rig.ed.state.savedRevision;
+        std::optional<int> status = rig.run("<F7>LESSON<Enter>R<Enter><Enter>");
+        EXPECT_EQ(rig.ed.state.savedRevision, saved) << "a failed save is no success";
+        if (c.fatal) {
+            EXPECT_EQ(status, 1) << c.code;
+            EXPECT_EQ(rig.dir.read("file2.BUF"), "one\r\ntwo\r\n");
+        } else {
+            EXPECT_FALSE(status) << c.code;
+            EXPECT_EQ(rig.console.rowText(2).substr(0, 4), "one ");
+            EXPECT_FALSE(rig.dir.exists("file2.BUF"));
+        }
+    }
+}
+
+TEST(ExitDialog, AsksTwoQuestions) {
+    TestEditor first;
+    first.start("<Esc>");
+    EXPECT_EQ(first.row(25), padded("Save document (Y/n) Yes"));
+    TestEditor second;
+    second.start("<Esc>n");
+    EXPECT_EQ(second.row(25), padded(padded("Exit OKUPAD (y/N) No").substr(0, 47) + "Press Esc to return to document"));
+    EXPECT_EQ(second.console.cursorCol(), 21);
+}
+
+TEST(ExitDialog, Answers) {
+    struct Case {
+        const char* keys;
+        bool savePrompt;
+        bool ends;
+    };
+    for (Case c : {Case{"<Esc><Enter>", true, false}, Case{"<Esc>y", true, false},
+                   Case{"<Esc>Y", true, false}, Case{"<Esc>ny", false, true},
+                   Case{"<Esc><F3>Y", false, true}, Case{"<Esc>nN", false, false},
+                   Case{"<Esc>n<Esc>", false, false}, Case{"<Esc>n<Enter>", false, false},
+                   Case{"<Esc>xq", false, false}}) {
+        TestEditor t;
+        t.start();
+        fill(t.ed, {"unsaved"});
+        auto before = filesIn(t.dir.path());
+        t.send(c.keys);
+        EXPECT_EQ(t.exitStatus.has_value(), c.ends) << c.keys;
+        if (c.savePrompt) {
+            EXPECT_EQ(t.row(25).substr(0, 25), "File to be saved (.OKU): ") << c.keys;
+        }
+        if (!c.savePrompt && !c.ends) {
+            EXPECT_EQ(t.row(25), menu1) << c.keys;
+            EXPECT_EQ(t.ed.state.resultFlag, 0) << c.keys;
+        }
+        EXPECT_EQ(filesIn(t.dir.path()), before) << c.keys;
+    }
+}
+
+TEST(ExitDialog, SavingFromTheDialogIsTheF7Save) {
+    TestEditor t;
+    t.start();
+    fill(t.ed, {"done"});
+    t.send("<Esc><Enter>DONE<Enter>Q");
+    EXPECT_EQ(t.dir.read("DONE.OKU"), "done\r\n");
+    EXPECT_EQ(t.exitStatus, 0);
+}
+
+}  // namespace
+}  // namespace okupad::test
