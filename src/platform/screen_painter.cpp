@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/cp437.hpp"
 
@@ -73,6 +75,28 @@ void ScreenPainter::resize(int rows, int cols) {
     state_.row = state_.col = 0;
 }
 
+const std::string& ScreenPainter::formatted(std::string& slot, const std::string& capability, int first,
+                                            int second) const {
+    if (slot.empty()) slot = formatCapability(capability, first, second);
+    return slot;
+}
+
+bool ScreenPainter::sameRow(const Row& a, const Row& b) {
+    static_assert(sizeof(Look) == 3, "rows compare as bytes");
+    return std::memcmp(a.data(), b.data(), sizeof(Row)) == 0;
+}
+
+std::uint64_t ScreenPainter::rowHash(const Row& row) {
+    static_assert(sizeof(Row) % sizeof(std::uint64_t) == 0);
+    std::uint64_t hash = 0;
+    for (std::size_t i = 0; i < sizeof(Row); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, reinterpret_cast<const unsigned char*>(row.data()) + i, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+    }
+    return hash;
+}
+
 ScreenPainter::Look ScreenPainter::look(const Cell& cell) const {
     if (blank_[cell.ch]) return Look{' ', 7, static_cast<std::uint8_t>(cell.bg & 7)};
     return Look{cell.ch, static_cast<std::uint8_t>(cell.fg & 31), static_cast<std::uint8_t>(cell.bg & 7)};
@@ -95,10 +119,11 @@ std::string ScreenPainter::paint(const Console& console) {
             row = shadow_[r - 1];
             continue;
         }
-        for (int c = 1; c <= Console::cols; ++c) row[c - 1] = look(console.cellAt(r, c));
+        const auto& cells = console.rowCells(r);
+        for (int c = 0; c < Console::cols; ++c) row[c] = look(cells[c]);
     }
     scroll(d, next);
-    for (int r = 1; r <= Console::rows; ++r) paintRow(d, r, next[r - 1]);
+    paintRows(d, next, console);
     placeCursor(d, console);
     std::string bytes = std::move(d.bytes);
     d.bytes.clear();
@@ -114,7 +139,7 @@ void ScreenPainter::startOver(Draft& d, const Console& console) {
     // The screen is erased in the background most of the console has.
     std::array<int, 8> counts{};
     for (int r = 1; r <= Console::rows; ++r)
-        for (int c = 1; c <= Console::cols; ++c) ++counts[console.cellAt(r, c).bg & 7];
+        for (const Cell& cell : console.rowCells(r)) ++counts[cell.bg & 7];
     auto background = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     d.penKnown = false;
     setPen(d, Look{' ', 7, background});
@@ -132,16 +157,28 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
     if (caps_.scrollRegion.empty()) return;
     const bool forward = !caps_.scrollForward.empty() || !caps_.scrollForwardBy.empty();
     const bool reverse = !caps_.scrollReverse.empty() || !caps_.scrollReverseBy.empty();
-    // What drawing each changed row afresh would cost, roughly.
+    // Rows compared by a hash of their cells first, and what drawing each
+    // changed row afresh would cost, roughly.
+    std::array<std::uint64_t, Console::rows> wanted{};
+    std::array<std::uint64_t, Console::rows> shown{};
     std::array<int, Console::rows> price{};
     int changed = 0;
     for (int r = 0; r < Console::rows; ++r) {
-        if (next[r] == shadow_[r]) continue;
-        ++changed;
-        price[r] = 3 + static_cast<int>(std::count_if(next[r].begin(), next[r].end(),
-                                                      [](const Look& l) { return l.glyph != ' '; }));
+        price[r] = sameRow(next[r], shadow_[r]) ? 0 : -1;
+        if (price[r] != 0) ++changed;
     }
     if (changed < 2) return;
+    auto priceOf = [&](int r) {
+        if (price[r - 1] < 0)
+            price[r - 1] = 3 + static_cast<int>(std::count_if(next[r - 1].begin(), next[r - 1].end(),
+                                                              [](const Look& l) { return l.glyph != ' '; }));
+        return price[r - 1];
+    };
+    for (int r = 0; r < Console::rows; ++r) {
+        wanted[r] = rowHash(next[r]);
+        shown[r] = rowHash(shadow_[r]);
+    }
+    auto same = [&](int r, int k) { return wanted[r - 1] == shown[r + k - 1] && sameRow(next[r - 1], shadow_[r + k - 1]); };
     int bestGain = scrollPrice;
     int bestTop = 0;
     int bestBottom = 0;
@@ -153,8 +190,7 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
         while (r <= last) {
             const int start = r;
             int gain = 0;
-            for (; r <= last && next[r - 1] == shadow_[r + k - 1]; ++r)
-                if (next[r - 1] != shadow_[r - 1]) gain += price[r - 1];
+            for (; r <= last && same(r, k); ++r) gain += priceOf(r);
             if (gain > bestGain) {
                 bestGain = gain;
                 bestTop = k > 0 ? start : start + k;
@@ -196,9 +232,36 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
     }
 }
 
+// Rows go top to bottom; when only a few changed, starting with the one the
+// cursor is on may save moving there and back, and the shorter order wins.
+void ScreenPainter::paintRows(Draft& d, const Grid& next, const Console& console) {
+    std::vector<int> order;
+    for (int r = 1; r <= Console::rows; ++r)
+        if (!sameRow(next[r - 1], shadow_[r - 1])) order.push_back(r);
+    auto cursorRow = std::find(order.begin(), order.end(), d.row);
+    if (order.size() <= 4 && cursorRow != order.end() && cursorRow != order.begin()) {
+        std::vector<int> fromCursor{*cursorRow};
+        for (int r : order)
+            if (r != *cursorRow) fromCursor.push_back(r);
+        if (orderCost(d, fromCursor, next, console) < orderCost(d, order, next, console)) order = fromCursor;
+    }
+    for (int r : order) paintRow(d, r, next[r - 1]);
+}
+
+std::size_t ScreenPainter::orderCost(const Draft& d, const std::vector<int>& order, const Grid& next,
+                                     const Console& console) {
+    std::vector<Row> before;
+    for (int r : order) before.push_back(shadow_[r - 1]);
+    Draft trial{std::string(), d.row, d.col, d.penKnown, d.penFg, d.penBg};
+    for (int r : order) paintRow(trial, r, next[r - 1]);
+    if (console.cursorShown()) moveTo(trial, console.cursorRow(), console.cursorCol());
+    for (std::size_t i = 0; i < order.size(); ++i) shadow_[order[i] - 1] = before[i];
+    return trial.bytes.size();
+}
+
 void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
     Row& have = shadow_[row - 1];
-    if (have == want) return;
+    if (sameRow(have, want)) return;
     int first = 0;
     int last = 0;
     for (int c = 1; c <= Console::cols; ++c) {
@@ -326,8 +389,8 @@ void ScreenPainter::setPen(Draft& d, const Look& cell) const {
     if (want.blink && (reset || !have.blink)) d.bytes += caps_.blink;
     if (want.reverse && (reset || !have.reverse)) d.bytes += caps_.reverse;
     if (colour_) {
-        if (reset || have.fg != want.fg) d.bytes += formatCapability(caps_.foreground, want.fg);
-        if (reset || have.bg != want.bg) d.bytes += formatCapability(caps_.background, want.bg);
+        if (reset || have.fg != want.fg) d.bytes += formatted(foreground_[want.fg & 15], caps_.foreground, want.fg);
+        if (reset || have.bg != want.bg) d.bytes += formatted(background_[want.bg & 7], caps_.background, want.bg);
     }
     d.penKnown = true;
     d.penFg = fg;
@@ -340,31 +403,38 @@ std::optional<std::string> ScreenPainter::horizontalMove(int from, int to) const
     auto consider = [&best](std::string move) {
         if (!best || move.size() < best->size()) best = std::move(move);
     };
-    if (!caps_.columnAddress.empty()) consider(formatCapability(caps_.columnAddress, to - 1));
+    if (!caps_.columnAddress.empty()) consider(formatted(columnAddress_[to - 1], caps_.columnAddress, to - 1));
     if (!caps_.carriageReturn.empty()) {
         if (to == 1)
             consider(caps_.carriageReturn);
         else if (!caps_.cursorRight.empty())
-            consider(caps_.carriageReturn + formatCapability(caps_.cursorRight, to - 1));
+            consider(caps_.carriageReturn + formatted(cursorRight_[to - 1], caps_.cursorRight, to - 1));
     }
-    if (to > from && !caps_.cursorRight.empty()) consider(formatCapability(caps_.cursorRight, to - from));
+    if (to > from && !caps_.cursorRight.empty())
+        consider(formatted(cursorRight_[to - from], caps_.cursorRight, to - from));
     if (to < from && from - to <= 4 && !caps_.cursorLeft.empty()) consider(repeated(caps_.cursorLeft, from - to));
     return best;
 }
 
 void ScreenPainter::moveTo(Draft& d, int row, int col) const {
     if (d.row == row && d.col == col) return;
-    std::string best = formatCapability(caps_.cursorAddress, row - 1, col - 1);
+    std::string best =
+        formatted(cursorAddress_[(row - 1) * Console::cols + col - 1], caps_.cursorAddress, row - 1, col - 1);
     if (d.row != 0) {
         std::optional<std::string> vertical;
         if (row == d.row) vertical = std::string();
-        if (row != d.row && !caps_.rowAddress.empty()) vertical = formatCapability(caps_.rowAddress, row - 1);
+        if (row != d.row && !caps_.rowAddress.empty())
+            vertical = formatted(rowAddress_[row - 1], caps_.rowAddress, row - 1);
         // Line feeds, as long as none of them is at the region's bottom, where it would scroll.
         const bool feeds = row > d.row && row - d.row <= 2 && !caps_.cursorDown.empty() && regionBottom_ != 0 &&
                            !(d.row <= regionBottom_ && regionBottom_ < row);
         if (feeds) {
             std::string down = repeated(caps_.cursorDown, row - d.row);
             if (!vertical || down.size() < vertical->size()) vertical = std::move(down);
+        }
+        if (row < d.row && d.row - row <= 2 && !caps_.cursorUp.empty()) {
+            std::string up = repeated(caps_.cursorUp, d.row - row);
+            if (!vertical || up.size() < vertical->size()) vertical = std::move(up);
         }
         std::optional<std::string> horizontal = horizontalMove(d.col, col);
         if (vertical && horizontal && vertical->size() + horizontal->size() < best.size()) best = *vertical + *horizontal;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.hpp"
 #include "platform/terminal_colours.hpp"
@@ -54,12 +55,16 @@ private:
         std::uint8_t penBg = 0;
     };
 
+    static bool sameRow(const Row& a, const Row& b);
+    static std::uint64_t rowHash(const Row& row);
     Look look(const Cell& cell) const;
     const TerminalStyle& style(std::uint8_t fg, std::uint8_t bg) const { return styles_[fg * 8 + bg]; }
     Look erased(const Draft& d) const;
     void startOver(Draft& d, const Console& console);
     void scroll(Draft& d, const Grid& next);
     void scrollRegion(Draft& d, int top, int bottom, int count, const Grid& next);
+    void paintRows(Draft& d, const Grid& next, const Console& console);
+    std::size_t orderCost(const Draft& d, const std::vector<int>& order, const Grid& next, const Console& console);
     void paintRow(Draft& d, int row, const Row& want);
     void writeChanges(Draft& d, int row, Row& have, const Row& want) const;
     void put(Draft& d, int row, int col, const Look& cell) const;
@@ -68,7 +73,16 @@ private:
     std::optional<std::string> horizontalMove(int from, int to) const;
     void placeCursor(Draft& d, const Console& console);
 
+    // A capability with its parameters, formatted once.
+    const std::string& formatted(std::string& slot, const std::string& capability, int first, int second = 0) const;
+
     TerminalCapabilities caps_;
+    mutable std::array<std::string, Console::rows * Console::cols> cursorAddress_;
+    mutable std::array<std::string, Console::cols + 1> columnAddress_;
+    mutable std::array<std::string, Console::cols + 1> cursorRight_;
+    mutable std::array<std::string, Console::rows + 1> rowAddress_;
+    mutable std::array<std::string, 16> foreground_;
+    mutable std::array<std::string, 8> background_;
     std::array<std::string, 256> glyphs_;
     std::array<bool, 256> blank_{};
     std::array<TerminalStyle, 32 * 8> styles_{};

@@ -54,6 +54,7 @@ TerminalCapabilities readTerminfo(int fd) {
     caps.cursorVisible = text("cnorm");
     caps.carriageReturn = text("cr");
     caps.cursorDown = text("cud1");
+    caps.cursorUp = text("cuu1");
     caps.cursorLeft = text("cub1");
     caps.scrollForward = text("ind");
     caps.scrollReverse = text("ri");

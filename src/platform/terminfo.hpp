@@ -16,6 +16,7 @@ struct TerminalCapabilities {
     std::string cursorVisible;
     std::string carriageReturn;
     std::string cursorDown;       // one row down, same column (scrolls at the region's bottom)
+    std::string cursorUp;
     std::string cursorLeft;
     std::string scrollForward;    // at the region's bottom row
     std::string scrollReverse;    // at the region's top row
