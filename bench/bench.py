@@ -654,7 +654,8 @@ def main():
     runs = []
     for r in range(runs_wanted):
         run = {}
-        for e in editors:
+        # A different order each round spreads the machine's own noise over the editors.
+        for e in editors[r % len(editors):] + editors[:r % len(editors)]:
             print("bench: round %d/%d, %s" % (r + 1, runs_wanted, e), file=sys.stderr, flush=True)
             run[e] = bench.run_editor(known[e])
             for note in run[e]["notes"]:

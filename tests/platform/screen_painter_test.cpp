@@ -4,6 +4,7 @@
 
 #include <array>
 #include <clocale>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -291,6 +292,8 @@ struct Kind {
     const char* name;
     TerminalCapabilities caps;
 };
+
+void PrintTo(const Kind& kind, std::ostream* out) { *out << kind.name; }
 
 std::vector<Kind> kinds() {
     return {{"xterm", xtermCapabilities()}, {"screen", screenCapabilities()}, {"vt100", vt100Capabilities()}};
