@@ -25,9 +25,11 @@ constexpr const char* usage =
     "  --version     show the version\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
-    "  in the work directory (file2.BUF receives unsaved text after a hang-up).\n"
+    "  in the work directory (file2.BUF receives unsaved text after a hang-up\n"
+    "  or a fatal save error).\n"
     "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
-    "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n";
+    "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
+    "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";
 
 bool timelessTunes() {
     const char* tempo = std::getenv("OKUPAD_TEMPO");

@@ -39,7 +39,7 @@ void Document::setLastLine(int n) {
 void Document::shiftLines(int start, int count) {
     if (count > 0) {
         if (lastLine_ + count > maxLines) throw EditorError(err::badArgument, documentReference);
-        for (int a = lastLine_; a >= start; --a) {
+        for (int a = lastLine_; a >= std::max(start, 1); --a) {
             std::swap(lines_[a + count], lines_[a]);
             setLine(a, {});
         }

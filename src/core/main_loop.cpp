@@ -3,10 +3,16 @@
 #include <new>
 #include <string>
 
+#include "blocks/line_delete.hpp"
+#include "blocks/mark_copy.hpp"
+#include "core/alt_keys.hpp"
+#include "core/editing.hpp"
 #include "core/movement.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
+#include "files/lesson_run.hpp"
 #include "files/load.hpp"
+#include "files/outside.hpp"
 #include "files/save.hpp"
 #include "format/fill.hpp"
 #include "format/layout.hpp"
@@ -23,44 +29,77 @@ ResumePoint menuCommand(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
+std::string ctrl(char letter) { return std::string(1, static_cast<char>(letter - 'A' + 1)); }
+
 struct Binding {
     std::string key;
     CommandHandler handler;
     int reference;  // reported for failures that carry none
 };
 
+ResumePoint lessonCommand(Editor& ed) {
+    commitRow(ed);
+    runLesson(ed);
+    // Only a runner that gave the terminal back instead of replacing the editor gets here.
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
 const std::vector<Binding>& dispatchTable() {
     static const std::vector<Binding> table = {
-        {"\x0b", menuCommand, 1311},
-        {"\x0c", setLineLength, 4201},
-        {"\x06", fillCommand, 4101},
-        {"\x0a", justifyLine, 4203},
-        {"\x12", replaceCommand, 3201},
-        {"\x13", searchCommand, 3101},
-        {"\x14", setTabStops, 4202},
-        {"\x1b", confirmExit, 5120},
+        {"\r", newLineCommand, 1601},
+        {"\b", backspaceCommand, 1602},
+        {ctrl('D'), deleteToEndCommand, 2103},
+        {ctrl('K'), menuCommand, 1311},
+        {ctrl('L'), setLineLength, 4201},
+        {ctrl('Y'), deleteLineCommand, 2102},
+        {ctrl('A'), upperCaseCommand, 1605},
+        {ctrl('Z'), lowerCaseCommand, 1606},
+        {ctrl('W'), deleteWordCommand, 2104},
+        {ctrl('F'), fillCommand, 4101},
+        {ctrl('C'), overwriteCopyCommand, 2203},
+        {ctrl('G'), lessonCommand, 5310},
+        {ctrl('J'), justifyLine, 4203},
+        {ctrl('R'), replaceCommand, 3201},
+        {ctrl('S'), searchCommand, 3101},
+        {ctrl('T'), setTabStops, 4202},
+        {"\x1b" /* Esc */, confirmExit, 5120},
         {"\t", tab, 1509},
         {extendedKey(scan::pgUp), pageUp, 1507},
         {extendedKey(scan::pgDn), pageDown, 1508},
+        {extendedKey(scan::ins), toggleInsertCommand, 1603},
+        {extendedKey(scan::del), deleteCharacterCommand, 1604},
         {extendedKey(scan::end), end, 1506},
         {extendedKey(scan::home), home, 1505},
         {extendedKey(scan::left), cursorLeft, 1503},
         {extendedKey(scan::right), cursorRight, 1504},
         {extendedKey(scan::down), cursorDown, 1502},
         {extendedKey(scan::up), cursorUp, 1501},
+        {extendedKey(scan::f1), showHelp, 5401},
+        {extendedKey(scan::f2), deleteLinesCommand, 2101},
         {extendedKey(scan::f3), topOfFile, 1510},
         {extendedKey(scan::f4), bottomOfFile, 1511},
         {extendedKey(scan::f5), filesCommand, 5201},
         {extendedKey(scan::f7), saveDocument, 5101},
+        {extendedKey(scan::f9), markCommand, 2201},
+        {extendedKey(scan::f10), insertCopyCommand, 2202},
+        {extendedKey(scan::f8), clearWorkspaceCommand, 2105},
         {extendedKey(scan::f6), centreLine, 4204},
         {extendedKey(scan::ctrlF3), unmarkedTopOfFile, 1512},
         {extendedKey(scan::ctrlF4), bottomOfFileMidWindow, 1513},
+        {extendedKey(scan::ctrlF1), dosShell, 5402},
+        {extendedKey(scan::ctrlF2), listAltKeys, 1402},
     };
     return table;
 }
 
 ResumePoint typeCharacter(Editor& ed) {
     EditorState& s = ed.state;
+    if (s.insertMode == 1) {
+        s.lineDirty = 1;
+        ed.step = 1607;
+        if (insertCharacter(ed) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
+    }
     ed.console.write(s.keyText);
     s.lineDirty = 1;
     return ResumePoint::syncColumn;
@@ -76,6 +115,10 @@ ResumePoint echoCursorCell(Editor& ed) {
     writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);
     ed.console.moveTo(s.cursorRow, s.cursorCol);
+    if (s.cursorCol > s.lineLength) {
+        ed.step = 1608;
+        return wordWrap(ed);
+    }
     return ResumePoint::loopTop;
 }
 
@@ -83,7 +126,10 @@ ResumePoint awaitKey(Editor& ed) {
     EditorState& s = ed.state;
     s.keyText = ed.keyboard.readKey();
     if (s.keyText.empty()) return ResumePoint::awaitKey;
-    if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    // An ALT key is examined again as the character it stands for.
+    do {
+        if (static_cast<unsigned char>(s.keyText[0]) >= 32) return typeCharacter(ed);
+    } while (translateAltKey(ed));
     return dispatchKey(ed);
 }
 

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "core/alt_keys.hpp"
 #include "core/screen.hpp"
 #include "files/error_recovery.hpp"
 #include "files/load.hpp"
@@ -147,7 +148,8 @@ ResumePoint startUp(Editor& ed) {
     if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
     parseTabStops(s, s.promptAnswer);
     buildRuler(s);
-    createWorkFile(ed);
+    runStartStep(ed, [&] { loadAltKeys(ed); });
+    runStartStep(ed, [&] { createWorkFile(ed); });
     if (s.startFilePending == 1) {
         s.fileName = s.startFileName;
         s.startFilePending = 0;

@@ -1,6 +1,8 @@
 #include "files/error_recovery.hpp"
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "core/prompts.hpp"
 #include "core/screen.hpp"
@@ -38,6 +40,15 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference) {
     if (isFatal(code)) fatalSaveError(ed);
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
+}
+
+void reportStartUpFailure(Editor& ed, const EditorError& error) {
+    EditorState& s = ed.state;
+    int topLine = s.topLine;
+    std::optional<std::string> pendingName = s.pendingDocumentName;
+    errorRecovery(ed, error.code(), error.reference() != 0 ? error.reference() : ed.step);
+    s.topLine = topLine;
+    s.pendingDocumentName = std::move(pendingName);
 }
 
 void rescueDocument(Editor& ed) {

@@ -3,6 +3,7 @@
 // after the fatal file errors.
 #include "core/editor_state.hpp"
 #include "core/main_loop.hpp"
+#include "platform/error.hpp"
 
 namespace okupad {
 
@@ -12,5 +13,18 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference);
 [[noreturn]] void fatalSaveError(Editor& ed);
 // Writes the document to workFile2Name as a plain lesson file; failures are ignored.
 void rescueDocument(Editor& ed);
+
+// A failed start-up step is shown on the error screen like any other failure,
+// but start-up then goes on with its remaining steps; the window position and
+// document name a hand-off restored survive the recovery.
+void reportStartUpFailure(Editor& ed, const EditorError& error);
+template <typename Step>
+void runStartStep(Editor& ed, Step&& step) {
+    try {
+        step();
+    } catch (const EditorError& error) {
+        reportStartUpFailure(ed, error);
+    }
+}
 
 }  // namespace okupad

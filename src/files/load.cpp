@@ -8,6 +8,7 @@
 #include "core/screen.hpp"
 #include "core/text_form.hpp"
 #include "files/lesson_format.hpp"
+#include "files/session.hpp"
 #include "platform/error.hpp"
 
 namespace okupad {
@@ -27,16 +28,6 @@ void resumeEditing(Editor& ed) {
     redrawWindow(ed);
     ed.state.cursorCol = ed.state.leftMargin;
     ed.state.cursorRow = 2;
-}
-
-void closeLessonFile(Editor& ed) {
-    EditorState& s = ed.state;
-    if (!s.lessonFile) return;
-    try {
-        ed.files.close(*s.lessonFile);
-    } catch (const EditorError&) {
-    }
-    s.lessonFile.reset();
 }
 
 // The text of an entry as listed: up to its first ".".
@@ -176,7 +167,7 @@ bool loadFile(Editor& ed) {
 bool openLessonFile(Editor& ed, const std::string& name) {
     EditorState& s = ed.state;
     if (name.empty()) return false;
-    closeLessonFile(ed);
+    closeQuietly(ed, ed.state.lessonFile);
     s.protectedFlag = 0;
     try {
         s.lessonFile = ed.files.open(name, FileMode::read);
@@ -186,11 +177,11 @@ bool openLessonFile(Editor& ed, const std::string& name) {
             s.fileKey = headerKey(first);
             return true;
         }
-        closeLessonFile(ed);
+        closeQuietly(ed, ed.state.lessonFile);
         s.lessonFile = ed.files.open(name, FileMode::read);
         return true;
     } catch (const EditorError&) {
-        closeLessonFile(ed);
+        closeQuietly(ed, ed.state.lessonFile);
         return false;
     }
 }
@@ -201,7 +192,7 @@ void readLessonLines(Editor& ed) {
     if (!s.lessonFile) return;
     if (doc.lastLine() >= Document::maxLines) {
         ed.console.bell();
-        closeLessonFile(ed);
+        closeQuietly(ed, ed.state.lessonFile);
         return;
     }
     ed.step = readReference;
@@ -217,7 +208,7 @@ void readLessonLines(Editor& ed) {
             break;
         }
     }
-    closeLessonFile(ed);
+    closeQuietly(ed, ed.state.lessonFile);
 }
 
 }  // namespace okupad

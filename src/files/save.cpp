@@ -84,16 +84,6 @@ void makeBackup(Editor& ed) {
     ed.files.rename(s.fileName, backup);
 }
 
-void closeWorkFile(Editor& ed) {
-    EditorState& s = ed.state;
-    if (!s.workFile1) return;
-    try {
-        ed.files.close(*s.workFile1);
-    } catch (const EditorError&) {
-    }
-    s.workFile1.reset();
-}
-
 }  // namespace
 
 ResumePoint saveDocument(Editor& ed) {
@@ -124,7 +114,7 @@ ResumePoint saveDocument(Editor& ed) {
         ed.step = backupReference;
         makeBackup(ed);
     }
-    closeWorkFile(ed);
+    closeQuietly(ed, ed.state.workFile1);
     ed.step = writeReference;
     writeLessonFile(ed.files, s.fileName, ed.doc);
     s.savedRevision = ed.doc.revision();

@@ -1,13 +1,24 @@
 #pragma once
-// The session's start: the work files and the start file.
+// The session's start: the hand-off restore after a lesson run, the start
+// file, the display probe with the logo, and the work file.
 #include "core/editor_state.hpp"
 
 namespace okupad {
 
+// Sets the work-file names, restores from "OKUPASS.ACE" when a lesson run
+// left it (else probes the display and shows the logo), and names the start
+// file. A failure is shown on the error screen and the session goes on.
 void startSession(Editor& ed);
 // Deletes and re-creates work file 1 and keeps it open for appending.
 void createWorkFile(Editor& ed);
+// Notes which of the display modes 1..18 the console accepts.
+void probeDisplayModes(Editor& ed);
+// With mode 7, the picture and its viewer at hand: the viewer draws the logo
+// and the editor waits two seconds (a key ends the wait).
+void showLogo(Editor& ed);
 // Closes every open file (failures ignored) and forgets the handles kept in the state.
 void closeAllFiles(Editor& ed);
+// Closes one kept file, if open, ignoring a failure, and forgets its handle.
+void closeQuietly(Editor& ed, std::optional<FileHandle>& file);
 
 }  // namespace okupad

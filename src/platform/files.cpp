@@ -274,7 +274,7 @@ FileHandle FileService::open(const std::string& name, FileMode mode) {
     return static_cast<FileHandle>(slot - open_.begin()) + 1;
 }
 
-std::string FileService::readLine(FileHandle file) {
+std::string FileService::readLine(FileHandle file, std::size_t limit) {
     OpenFile& f = get(file);
     if (f.mode != FileMode::read) fail(err::badFileMode);
     if (!f.fill()) fail(err::inputPastEnd);
@@ -283,7 +283,7 @@ std::string FileService::readLine(FileHandle file) {
         const char* begin = f.buffer.data() + f.pos;
         const char* end = f.buffer.data() + f.buffer.size();
         const char* stop = std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
-        line.append(begin, stop);
+        line.append(begin, std::min(static_cast<std::size_t>(stop - begin), limit - line.size()));
         f.pos += static_cast<std::size_t>(stop - begin);
         if (stop == end) continue;
         ++f.pos;

@@ -23,9 +23,10 @@ public:
 
     virtual FileHandle open(const std::string& name, FileMode mode);
     // One line without its ending; CR LF, a bare LF or a bare CR ends a line,
-    // every other byte is data. Reading past the end throws code 62; reading
+    // every other byte is data. At most `limit` bytes are kept; the rest of a
+    // longer line is read past. Reading past the end throws code 62; reading
     // a file opened for writing, or writing one opened for reading, code 54.
-    virtual std::string readLine(FileHandle file);
+    virtual std::string readLine(FileHandle file, std::size_t limit = std::string::npos);
     virtual bool atEnd(FileHandle file);
     virtual void writeLine(FileHandle file, const std::string& text);  // text + CR LF
     virtual void write(FileHandle file, const std::string& bytes);      // no line ending

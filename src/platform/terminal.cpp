@@ -250,7 +250,9 @@ Terminal::~Terminal() {
 void Terminal::flush() { impl_->flush(); }
 
 void Terminal::suspend() {
-    if (impl_->active) impl_->leave();
+    if (!impl_->active) return;
+    flush();  // what the editor wrote last ("Run OKU Program...") is seen before the hand-over
+    impl_->leave();
 }
 
 void Terminal::resume() {

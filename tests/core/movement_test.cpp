@@ -18,8 +18,8 @@ std::string lineText(int n) { return std::to_string(n) + "ab"; }
 class Movement : public ::testing::Test {
 protected:
     void SetUp() override {
-        t.ed.state.insertMode = 0;
         t.start();
+        t.ed.state.insertMode = 0;  // start-up always begins in insert mode
     }
 
     void load(int lastLine) {

@@ -19,7 +19,8 @@ protected:
 TEST_F(LessonsEndToEnd, OpensEditsSavesWithBackupAndLeaves) {
     const std::string original = "\r\nsecond line\r\n\xE4 third\r\n";
     dir.write("lesson3.oku", original);
-    TmuxSession tmux(dir.path(), editorBinary() + " lesson3");
+    // The shell notes the exit status: tmux does not always collect it from a pane.
+    TmuxSession tmux(dir.path(), editorBinary() + " lesson3; echo $? >exit-status");
     ASSERT_TRUE(tmux.waitForText("<LESSON3.OKU>"));
     ASSERT_TRUE(tmux.waitForText("second line"));
 
@@ -39,8 +40,9 @@ TEST_F(LessonsEndToEnd, OpensEditsSavesWithBackupAndLeaves) {
     tmux.type("n");
     ASSERT_TRUE(tmux.waitForText("Exit OKUPAD (y/N) No"));
     tmux.type("y");
-    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return tmux.paneDead(); }));
-    EXPECT_EQ(tmux.tmux("display-message -p -t 0 '#{pane_dead_status}'"), "0\n");
+    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return dir.exists("exit-status"); }));
+    EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return dir.read("exit-status") == "0\n"; }))
+        << dir.read("exit-status");
 
     EXPECT_EQ(dir.read("LESSON3.BAK"), original);
     EXPECT_EQ(dir.read("LESSON3.OKU"), "New text\r\nsecond line\r\n\xE4 third\r\n");

@@ -344,7 +344,9 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
         rig.run("");
         fill(rig.ed, {"one", "two"});
         auto saved = rig.ed.state.savedRevision;
-        std::optional<int> status = rig.run("<F7>LESSON<Enter>R<Enter><Enter>");
+        // The fatal error asks for Enter twice; after the other errors editing goes on.
+        std::optional<int> status =
+            rig.run(c.fatal ? "<F7>LESSON<Enter>R<Enter><Enter>" : "<F7>LESSON<Enter>R<Enter>");
         EXPECT_EQ(rig.ed.state.savedRevision, saved) << "a failed save is no success";
         if (c.fatal) {
             EXPECT_EQ(status, 1) << c.code;

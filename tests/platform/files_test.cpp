@@ -200,6 +200,16 @@ TEST_F(FilesTest, EveryByteButCrAndLfSurvivesALine) {
     EXPECT_EQ(readAll("T:BYTES.OKU"), (Lines{line, "", line}));
 }
 
+TEST_F(FilesTest, ALimitedReadKeepsTheStartOfALongLineAndSkipsTheRest) {
+    dir.write("LONG.OKU", std::string(3 * 1024 * 1024, 'x') + "\r\nnext\r\nabc\r\n");
+    const FileHandle f = files.open("T:LONG.OKU", FileMode::read);
+    EXPECT_EQ(files.readLine(f, 5), "xxxxx");
+    EXPECT_EQ(files.readLine(f, 5), "next");
+    EXPECT_EQ(files.readLine(f, 0), "");
+    EXPECT_TRUE(files.atEnd(f));
+    files.close(f);
+}
+
 TEST_F(FilesTest, HugeLinesAndManyLinesRoundTrip) {
     const std::string huge(1024 * 1024, '\xb0');
     writeAll("T:HUGE.OKU", {"before", huge, "after"});

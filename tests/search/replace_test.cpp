@@ -117,35 +117,15 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceAnswerText,
                                            SplitCase{" a/A", "a cat hereAndA cat there"},
                                            SplitCase{"cat/cats", "a cats here and a cats there"}));
 
-// Records row 25 at the moment each tune starts.
-class ScreenAtTune : public Sound {
-public:
-    explicit ScreenAtTune(const Console& console) : console_(console) {}
-    void play(std::string_view music) override {
-        tunes.emplace_back(music);
-        rows.push_back(console_.rowText(25));
-    }
-    void pause(int) override {}
-    std::vector<std::string> tunes;
-    std::vector<std::string> rows;
-
-private:
-    const Console& console_;
-};
-
 TEST(Replace, AnAnswerWithoutOldTextIsRefusedAndAskedAgain) {
     for (std::string answer : {"catdog", "/dog", "/"}) {
         TestEditor t;
-        ScreenAtTune sound(t.console);
-        Editor ed(t.console, t.keys, t.files, t.processes, sound);
-        t.keys.add("<^R>" + answer + "<Enter>");
-        try {
-            runEditor(ed);
-        } catch (const ScriptEnded&) {
-        }
-        ASSERT_EQ(sound.tunes, std::vector<std::string>{"a2p2p2p2"}) << answer;
+        std::vector<std::string> rowsAtTune;
+        t.sound.onPlay = [&] { rowsAtTune.push_back(t.row(25)); };
+        t.start("<^R>" + answer + "<Enter>");
+        ASSERT_EQ(t.sound.tunes, std::vector<std::string>{"a2p2p2p2"}) << answer;
         std::string shown = "Enter OLD/NEW :" + answer + "Incorrect specification";
-        EXPECT_EQ(sound.rows[0], shown + std::string(80 - shown.size(), ' '));
+        EXPECT_EQ(rowsAtTune[0], shown + std::string(80 - shown.size(), ' '));
         EXPECT_EQ(t.row(25), "Enter OLD/NEW :" + std::string(65, ' ')) << "asked again";
     }
 }

@@ -115,33 +115,13 @@ TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
     EXPECT_EQ(s.lastSearch, "absent");
 }
 
-// Records row 25 at the moment each tune starts.
-class ScreenAtTune : public Sound {
-public:
-    explicit ScreenAtTune(const Console& console) : console_(console) {}
-    void play(std::string_view music) override {
-        tunes.emplace_back(music);
-        rows.push_back(console_.rowText(25));
-    }
-    void pause(int) override {}
-    std::vector<std::string> tunes;
-    std::vector<std::string> rows;
-
-private:
-    const Console& console_;
-};
-
 TEST(Search, NoMatchIsAnnouncedOnRow25) {
     TestEditor t;
-    ScreenAtTune sound(t.console);
-    Editor ed(t.console, t.keys, t.files, t.processes, sound);
-    t.keys.add("<^S>absent<Enter>");
-    try {
-        runEditor(ed);
-    } catch (const ScriptEnded&) {
-    }
-    ASSERT_EQ(sound.tunes, std::vector<std::string>{"p2p2"});
-    EXPECT_EQ(sound.rows[0], std::string(30, ' ') + "NO MATCH" + std::string(42, ' '));
+    std::vector<std::string> rowsAtTune;
+    t.sound.onPlay = [&] { rowsAtTune.push_back(t.row(25)); };
+    t.start("<^S>absent<Enter>");
+    ASSERT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2"});
+    EXPECT_EQ(rowsAtTune[0], std::string(30, ' ') + "NO MATCH" + std::string(42, ' '));
 }
 
 TEST(Search, AnEmptyAnswerSearchesForThePreviousString) {

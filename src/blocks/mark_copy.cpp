@@ -1,0 +1,134 @@
+#include "blocks/mark_copy.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "core/movement.hpp"
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+
+namespace okupad {
+
+namespace {
+
+const std::string cutWarning = "WARNING...ONLY 100 LINES PLACED USED";
+constexpr const char* cutTune = "O1A64P1P1";
+
+void markFirstCorner(Editor& ed) {
+    EditorState& s = ed.state;
+    s.markShown = 0;
+    commitRow(ed);
+    s.markFirstLine = s.markLastLine = cursorLine(ed);
+    s.markFirstCol = s.markLastCol = s.cursorCol;
+    s.markShown = 1;
+    s.cursorCol = s.cursorCol + 1;
+    s.blockStatus = "MARK:" + signedNumber(s.markFirstLine) + "," + signedNumber(s.markFirstCol);
+    s.markPending = 1;
+    s.blockReady = 0;
+}
+
+void showCutWarning(Editor& ed) {
+    std::string text = cutWarning;
+    text.resize(79, ' ');
+    ed.console.setColours(0, 15);
+    writeAt(ed, 24, 1, text);
+    useTextColours(ed);
+    ed.sound.play(cutTune);
+}
+
+void markSecondCorner(Editor& ed) {
+    EditorState& s = ed.state;
+    s.markShown = 0;
+    commitRow(ed);
+    s.markLastLine = cursorLine(ed);
+    s.markLastCol = s.cursorCol;
+    if (s.markLastLine < s.markFirstLine) std::swap(s.markFirstLine, s.markLastLine);
+    if (s.markLastCol < s.markFirstCol) std::swap(s.markFirstCol, s.markLastCol);
+    int count = s.markLastLine - s.markFirstLine + 1;
+    if (count > maxCopyLines) {
+        s.markLastLine = s.markFirstLine + maxCopyLines - 1;
+        count = maxCopyLines;
+        showCutWarning(ed);
+    }
+    auto width = static_cast<std::size_t>(s.markLastCol - s.markFirstCol + 1);
+    auto from = static_cast<std::size_t>(s.markFirstCol - 1);
+    s.copyBuffer.assign(count, {});
+    for (int j = 0; j < count; ++j) {
+        const std::string& text = ed.doc.line(s.markFirstLine + j);
+        if (from < text.size()) s.copyBuffer[j] = text.substr(from, width);
+    }
+    s.blockStatus = copyNote(count);
+    s.markPending = 0;
+    s.markShown = 1;
+    s.blockReady = 1;
+}
+
+// Inserting: the buffer's lines open at the cursor line. Writing over: the
+// buffer replaces the rectangle whose top left corner is the cursor.
+ResumePoint copyBlock(Editor& ed, bool inserting) {
+    EditorState& s = ed.state;
+    int line = cursorLine(ed);
+    int count = static_cast<int>(s.copyBuffer.size());
+    if (inserting) {
+        // The row about to be stored extends the document to the cursor line.
+        int last = ed.doc.lastLine();
+        if (s.lineDirty == 1) last = std::max(last, line);
+        if (!roomForLines(ed, line <= last ? last + count : line + count - 1))
+            return ResumePoint::redisplayStatus;
+    } else {
+        // Only the lines that fit are written over.
+        count = std::min(count, Document::maxLines - line + 1);
+        if (count <= 0) {
+            ed.console.bell();
+            return ResumePoint::redisplayStatus;
+        }
+    }
+    commitRow(ed);
+    writeAt(ed, 1, 1, "Copying   ");
+    s.markShown = 0;
+    std::size_t width = 0;
+    for (const std::string& piece : s.copyBuffer) width = std::max(width, piece.size());
+    if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);
+    if (line + count - 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + count - 1);
+    auto at = static_cast<std::size_t>(s.cursorCol - 1);
+    for (int i = 0; i < count; ++i) {
+        const std::string& piece = s.copyBuffer[i];
+        std::string text = ed.doc.line(line + i);
+        if (text.size() < at + 1 + width) text.resize(at + 1 + width, ' ');
+        text.replace(at, piece.size(), piece);
+        ed.doc.setLine(line + i, std::move(text));
+    }
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+}  // namespace
+
+std::string copyNote(int count) { return "COPY:" + signedNumber(count) + " LINES"; }
+
+bool roomForLines(Editor& ed, int lines) {
+    if (lines <= Document::maxLines) return true;
+    ed.console.bell();
+    return false;
+}
+
+ResumePoint markCommand(Editor& ed) {
+    if (ed.state.markPending == 0)
+        markFirstCorner(ed);
+    else
+        markSecondCorner(ed);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint insertCopyCommand(Editor& ed) {
+    if (ed.state.blockReady != 1 || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
+    return copyBlock(ed, true);
+}
+
+ResumePoint overwriteCopyCommand(Editor& ed) {
+    if (ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
+    return copyBlock(ed, false);
+}
+
+}  // namespace okupad

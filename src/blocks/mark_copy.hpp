@@ -1,0 +1,24 @@
+#pragma once
+// Marking a rectangular block with two presses of F9, and copying it into the
+// text as new lines (F10) or over the text at the cursor (CTRL-C).
+#include <string>
+
+#include "core/editor_state.hpp"
+#include "core/main_loop.hpp"
+
+namespace okupad {
+
+constexpr int maxCopyLines = 100;
+
+// The status line's note for a filled copy buffer: "COPY: 3 LINES".
+std::string copyNote(int count);
+
+ResumePoint markCommand(Editor& ed);
+ResumePoint insertCopyCommand(Editor& ed);
+ResumePoint overwriteCopyCommand(Editor& ed);
+
+// True when the document may have `lines` lines; otherwise the bell sounds
+// and the caller refuses its command.
+bool roomForLines(Editor& ed, int lines);
+
+}  // namespace okupad

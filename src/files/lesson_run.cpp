@@ -1,0 +1,41 @@
+#include "files/lesson_run.hpp"
+
+#include "core/screen.hpp"
+#include "core/text_form.hpp"
+#include "files/session.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int writeBufferReference = 5305;
+constexpr int writeStateReference = 5306;
+constexpr int startRunnerReference = 5307;
+}  // namespace
+
+void runLesson(Editor& ed) {
+    EditorState& s = ed.state;
+    FileService& files = ed.files;
+    ed.step = writeBufferReference;
+    FileHandle buffer = files.open(handOffBufferFile, FileMode::write);
+    if (s.documentName.empty()) s.documentName = "NONAME.OKU";
+    ed.console.clear();
+    writeAt(ed, 12, 33, "Run OKU Program...");
+    for (int n = 1; n <= ed.doc.lastLine(); ++n) files.writeLine(buffer, ed.doc.line(n));
+    files.close(buffer);
+
+    ed.step = writeStateReference;
+    FileHandle state = files.open(handOffStateFile, FileMode::write);
+    std::string window = numberItem(s.topLine);
+    if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
+    files.writeLine(state, s.documentName);
+    files.writeLine(state, window + numberItem(s.cursorRow));
+    files.writeLine(state, numberItem(static_cast<int>(s.copyBuffer.size())));
+    for (const std::string& piece : s.copyBuffer) files.writeLine(state, piece);
+    files.close(state);
+
+    closeAllFiles(ed);
+    ed.step = startRunnerReference;
+    ed.processes.replaceWith("oku");
+}
+
+}  // namespace okupad

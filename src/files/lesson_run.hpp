@@ -1,0 +1,18 @@
+#pragma once
+// The hand-off to the lesson runner: the text and the editing state are left
+// in two files of the current directory, and the runner replaces the editor.
+#include "core/editor_state.hpp"
+
+namespace okupad {
+
+inline constexpr const char* handOffBufferFile = "OKUBUFF.ACE";
+inline constexpr const char* handOffStateFile = "OKUPASS.ACE";
+// The state file's second line: the first number padded to this width.
+inline constexpr std::size_t windowFieldWidth = 14;
+
+// CTRL-G, after the cursor's row was stored: writes both hand-off files,
+// closes every file and starts "oku" in place of the editor, which ends
+// here; a failure throws.
+void runLesson(Editor& ed);
+
+}  // namespace okupad

@@ -1,0 +1,23 @@
+#include "files/outside.hpp"
+
+#include "core/screen.hpp"
+
+namespace okupad {
+
+ResumePoint showHelp(Editor& ed) {
+    commitRow(ed);
+    ed.console.clear();
+    ed.processes.runCommand("zqhelp oku.hlp");
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint dosShell(Editor& ed) {
+    commitRow(ed);
+    ed.console.clear();
+    ed.processes.runShell();
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+}  // namespace okupad

@@ -1,0 +1,13 @@
+#pragma once
+// F1 and CTRL-F1: outside programs that borrow the screen and give it back.
+#include "core/editor_state.hpp"
+#include "core/main_loop.hpp"
+
+namespace okupad {
+
+// Runs the help viewer on the lesson package's help file.
+ResumePoint showHelp(Editor& ed);
+// Runs an interactive command shell until the user leaves it.
+ResumePoint dosShell(Editor& ed);
+
+}  // namespace okupad

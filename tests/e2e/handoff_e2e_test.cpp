@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "support/harness.hpp"
+#include "support/tmux_session.hpp"
+
+namespace okupad::test {
+namespace {
+
+// Stand-ins for the programs outside the editor, first on PATH: the lesson
+// runner starts the editor again where it was, and the help viewer and the
+// shell show a line and wait for Enter.
+class OutsidePrograms : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+        std::filesystem::create_directory(bin);
+        script("oku", "exec " + editorBinary());
+        script("zqhelp", "echo \"HELP VIEWER $*\"; read answer");
+        script("fakeshell", "echo 'FAKE SHELL'; read answer");
+    }
+
+    void script(const std::string& name, const std::string& body) const {
+        std::ofstream(bin / name) << "#!/bin/sh\n" << body << "\n";
+        std::filesystem::permissions(bin / name, std::filesystem::perms::owner_all);
+    }
+
+    std::string command(const std::string& arguments = {}) const {
+        const char* path = std::getenv("PATH");
+        return "PATH=" + bin.string() + ":" + (path != nullptr ? path : "/usr/bin:/bin") +
+               " SHELL=" + (bin / "fakeshell").string() + " " + editorBinary() + arguments;
+    }
+
+    void writeLesson(const std::string& name, int lines) const {
+        std::ofstream out(dir.path() / name, std::ios::binary);
+        for (int n = 1; n <= lines; ++n) out << "line " << n << "\r\n";
+    }
+
+    static bool rowStarts(const std::vector<std::string>& rows, int row, const std::string& text) {
+        return rows[row - 1].rfind(text, 0) == 0;
+    }
+
+    WorkDirectory dir;
+    std::filesystem::path bin = dir.path() / "bin";
+};
+
+TEST_F(OutsidePrograms, ALessonRunComesBackToTheSamePlace) {
+    writeLesson("LESSON1.OKU", 40);
+    TmuxSession tmux(dir.path(), command(" lesson1"));
+    ASSERT_TRUE(tmux.waitForText("<LESSON1.OKU>"));
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rows[1] == "line 1"; }));
+    tmux.keys({"NPage", "Down", "F9", "Down", "Down", "End", "F9"});
+    ASSERT_TRUE(tmux.waitForText("COPY: 3 LINES"));
+    tmux.keys({"Down", "Down", "Down"});
+    tmux.type("!");
+    ASSERT_TRUE(tmux.waitForText("line 18!"));
+    std::vector<std::string> before = tmux.screen();
+    ASSERT_EQ(before[1], "line 12") << "the window starts below the first line";
+    ASSERT_EQ(before[7], "line 18!");
+
+    tmux.keys({"C-g"});
+    // The editor started again: the state file is gone and the cursor is back at the margin.
+    ASSERT_TRUE(tmux.waitFor([&](const auto& rows) {
+        return dir.exists("OKUBUFF.ACE") && !dir.exists("OKUPASS.ACE") && rows[0].find(" 18 , 1 ") != std::string::npos;
+    })) << tmux.screen()[0];
+    std::vector<std::string> after = tmux.screen();
+    EXPECT_NE(after[0].find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_NE(after[0].find("COPY: 3 LINES"), std::string::npos);
+    for (int r = 2; r <= 23; ++r) EXPECT_EQ(after[r - 1], before[r - 1]) << "row " << r;
+    EXPECT_FALSE(tmux.paneDead());
+
+    tmux.keys({"F10"});
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rows[10] == "line 18!"; })) << tmux.screen()[10];
+    after = tmux.screen();
+    EXPECT_EQ(after[7], "line 13");
+    EXPECT_EQ(after[8], "line 14");
+    EXPECT_EQ(after[9], "line 15");
+}
+
+TEST_F(OutsidePrograms, HelpAndShellReturnToTheDocument) {
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("abc");
+    ASSERT_TRUE(tmux.waitForText(" 1 , 4 "));
+
+    tmux.keys({"F1"});
+    ASSERT_TRUE(tmux.waitForText("HELP VIEWER oku.hlp"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc ") && rows[0].find("<UNTITLED>") != std::string::npos; }));
+
+    tmux.keys({"C-F1"});
+    ASSERT_TRUE(tmux.waitForText("FAKE SHELL"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc ") && rows[0].find("<UNTITLED>") != std::string::npos; }));
+    // The cursor is back behind the typed text: typing goes on there.
+    tmux.type("d");
+    EXPECT_TRUE(tmux.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abcd "); }));
+}
+
+TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
+    std::filesystem::remove(bin / "oku");
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("abc");
+    ASSERT_TRUE(tmux.waitForText(" 1 , 4 "));
+    tmux.keys({"C-g"});
+    ASSERT_TRUE(tmux.waitForText("Error  53   Ref: 5307"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc ") && rows[0].find("<NONAME.OKU>") != std::string::npos; }));
+    EXPECT_TRUE(dir.exists("OKUBUFF.ACE"));
+    EXPECT_TRUE(dir.exists("OKUPASS.ACE"));
+}
+
+}  // namespace
+}  // namespace okupad::test

@@ -1,0 +1,177 @@
+#include "files/lesson_run.hpp"
+
+#include <gtest/gtest.h>
+
+#include "support/harness.hpp"
+
+namespace okupad::test {
+namespace {
+
+void fillDocument(Editor& ed, const std::vector<std::string>& lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
+    ed.doc.setLastLine(static_cast<int>(lines.size()));
+}
+
+struct WriteCase {
+    const char* name;
+    std::string documentName;
+    int topLine;
+    int cursorRow;
+    std::vector<std::string> copyBuffer;
+    std::string stateFile;
+};
+
+class HandOffFiles : public ::testing::TestWithParam<WriteCase> {};
+
+TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
+    const WriteCase& c = GetParam();
+    TestEditor t;
+    t.start();
+    EditorState& s = t.ed.state;
+    fillDocument(t.ed, {"First line", "", "  indented \xb0 and trailing  "});
+    s.documentName = c.documentName;
+    s.topLine = c.topLine;
+    s.cursorRow = c.cursorRow;
+    s.copyBuffer = c.copyBuffer;
+    t.send("<^G>");
+    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.stateFile);
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "First line\r\n\r\n  indented \xb0 and trailing  \r\n");
+    EXPECT_EQ(t.processes.replacements, std::vector<std::string>{"oku"});
+    EXPECT_EQ(t.exitStatus, 0);
+    EXPECT_EQ(t.row(12).substr(32, 19), "Run OKU Program... ");
+    EXPECT_EQ(t.row(2), std::string(80, ' '));
+    EXPECT_FALSE(s.workFile1.has_value()) << "the work file was closed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HandOffFiles,
+    ::testing::Values(WriteCase{"TopOfTheDocument", "LESSON1.OKU", 0, 5, {}, "LESSON1.OKU\r\n 0             5 \r\n 0 \r\n"},
+                      WriteCase{"Untitled", "", 0, 2, {}, "NONAME.OKU\r\n 0             2 \r\n 0 \r\n"},
+                      WriteCase{"ThreeCopyLines",
+                                "C:\\LESSONS\\A.OKU",
+                                1234,
+                                23,
+                                {"ab", "  cd  ", ""},
+                                "C:\\LESSONS\\A.OKU\r\n 1234          23 \r\n 3 \r\nab\r\n  cd  \r\n\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LessonRun, StoresTheTypedRowFirst) {
+    TestEditor t;
+    t.start("hello<^G>");
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "hello\r\n");
+    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), "NONAME.OKU\r\n 0             2 \r\n 0 \r\n");
+}
+
+TEST(LessonRun, AnEmptyDocumentGivesAnEmptyBufferFile) {
+    TestEditor t;
+    t.start("<^G>");
+    EXPECT_TRUE(t.dir.exists("OKUBUFF.ACE"));
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "");
+}
+
+TEST(LessonRun, ARunnerThatCannotStartLeavesBothFilesAndEditingGoesOn) {
+    {
+        TestEditor t;
+        t.processes.failWith = 53;
+        t.start("text<^G>");
+        EXPECT_EQ(t.row(18).substr(0, 21), "Error  53   Ref: 5307");
+        EXPECT_FALSE(t.exitStatus.has_value());
+    }
+    TestEditor t;
+    t.processes.failWith = 53;
+    t.start("text<^G><Enter>");
+    EXPECT_FALSE(t.exitStatus.has_value());
+    EXPECT_TRUE(t.dir.exists("OKUBUFF.ACE"));
+    EXPECT_TRUE(t.dir.exists("OKUPASS.ACE"));
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+    EXPECT_EQ(t.row(2).substr(0, 5), "text ");
+    EXPECT_NE(t.row(1).find("<NONAME.OKU>"), std::string::npos);
+}
+
+TEST(LessonRun, ABufferFileThatCannotBeWrittenGoesToTheErrorScreen) {
+    TestEditor t;
+    std::filesystem::create_directory(t.dir.path() / "OKUBUFF.ACE");
+    t.start("text<^G>");
+    EXPECT_EQ(t.row(18).substr(0, 21), "Error  75   Ref: 5305");
+    EXPECT_TRUE(t.processes.replacements.empty());
+    EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
+}
+
+}  // namespace
+}  // namespace okupad::test
+
+namespace okupad::test {
+namespace {
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string fortyLines() {
+    std::string text;
+    for (int n = 1; n <= 40; ++n) text += "line " + std::to_string(n) + "\r\n";
+    return text;
+}
+
+// A lesson run and the next start, in two editors sharing the hand-off files.
+TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
+    TestEditor before("LESSON1");
+    before.dir.write("LESSON1.OKU", fortyLines());
+    before.start("<PgDn><Down><F9><Down><Down><End><F9><Down><Down><Down>!");
+    const EditorState& was = before.ed.state;
+    ASSERT_GT(was.topLine, 0);
+    ASSERT_EQ(was.copyBuffer.size(), 3u);
+    std::vector<std::string> window;
+    for (int r = 2; r <= 23; ++r) window.push_back(before.row(r));
+    before.send("<^G>");
+    ASSERT_EQ(before.exitStatus, 0);
+
+    TestEditor after;
+    after.dir.write("OKUBUFF.ACE", before.dir.read("OKUBUFF.ACE"));
+    after.dir.write("OKUPASS.ACE", before.dir.read("OKUPASS.ACE"));
+    after.start();
+    const EditorState& s = after.ed.state;
+    EXPECT_EQ(s.documentName, "LESSON1.OKU");
+    EXPECT_NE(after.row(1).find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_EQ(s.topLine, was.topLine);
+    EXPECT_EQ(s.cursorRow, was.cursorRow);
+    for (int r = 2; r <= 23; ++r) EXPECT_EQ(after.row(r), window[r - 2]) << "row " << r;
+    EXPECT_EQ(after.ed.doc.lastLine(), 40);
+    EXPECT_EQ(s.copyBuffer, was.copyBuffer);
+    EXPECT_EQ(after.row(1).substr(63, 13), "COPY: 3 LINES");
+    EXPECT_EQ(s.markShown, 0) << "no block is highlighted";
+    EXPECT_FALSE(after.dir.exists("OKUPASS.ACE"));
+    EXPECT_TRUE(after.dir.exists("OKUBUFF.ACE"));
+
+    int line = s.topLine + s.cursorRow - 1;
+    ASSERT_EQ(s.cursorCol, 1);
+    after.send("<F10>");
+    EXPECT_EQ(after.ed.doc.lastLine(), 43);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(withoutTrailingBlanks(after.ed.doc.line(line + i)), withoutTrailingBlanks(was.copyBuffer[i]));
+    EXPECT_EQ(after.ed.doc.line(line + 3), before.ed.doc.line(line));
+}
+
+TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
+    TestEditor t;
+    t.dir.write("OKUBUFF.ACE", fortyLines());
+    t.dir.write("OKUPASS.ACE", "A.OKU\r\n-3  30\r\n 0 \r\n");
+    t.start();
+    EXPECT_EQ(t.ed.state.topLine, 0);
+    EXPECT_EQ(t.ed.state.cursorRow, 23);
+    EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
+    EXPECT_EQ(t.console.cursorRow(), 23);
+}
+
+TEST(LessonRun, AnAltKeyAssignedCodeTwentyFiveDeletesTheLine) {
+    TestEditor t("LESSON1");
+    t.dir.write("LESSON1.OKU", fortyLines());
+    t.dir.write("OKUKEYS.DAT", "Y=\x19\r\n");
+    t.start("<A-Y>");
+    EXPECT_EQ(t.ed.doc.lastLine(), 39);
+    EXPECT_EQ(t.ed.doc.line(1), "line 2");
+}
+
+}  // namespace
+}  // namespace okupad::test

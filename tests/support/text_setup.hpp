@@ -1,0 +1,40 @@
+#pragma once
+// Setting up a document and a cursor position in a started TestEditor.
+#include <string>
+#include <vector>
+
+#include "core/screen.hpp"
+#include "support/harness.hpp"
+
+namespace okupad::test {
+
+// Lines 1..n of the document become `lines`; the window is redrawn.
+inline void loadLines(TestEditor& t, const std::vector<std::string>& lines) {
+    t.ed.doc.clear();
+    for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
+    t.ed.doc.setLastLine(static_cast<int>(lines.size()));
+    redrawWindow(t.ed);
+}
+
+// Lines 1..lastLine of the document.
+inline std::vector<std::string> documentLines(const Document& doc) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= doc.lastLine(); ++n) lines.push_back(doc.line(n));
+    return lines;
+}
+
+// The cursor at (row, col), on the screen and in the state.
+inline void placeCursor(TestEditor& t, int row, int col) {
+    t.ed.state.cursorRow = row;
+    t.ed.state.cursorCol = col;
+    t.ed.console.moveTo(row, col);
+}
+
+// Columns from..to of a screen row.
+inline std::string cells(const TestEditor& t, int row, int from, int to) {
+    return t.row(row).substr(from - 1, to - from + 1);
+}
+
+inline std::string blanks(int n) { return std::string(n, ' '); }
+
+}  // namespace okupad::test
