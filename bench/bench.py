@@ -559,23 +559,24 @@ def ratio(ours, best):
 
 
 def summarise(runs, editors):
-    """Medians over the runs; ratios to the best peer taken within each run."""
+    """Medians over the runs. A ratio compares okupad with the best peer of the
+    same round, and its median is shown; the best peer named is the one with
+    the best median."""
     peers = [e for e in editors if e != "okupad"]
     summary = {"median": {}, "ratio": {}, "best_peer": {}, "vs_nano": {}, "goal_met": {}}
     for e in editors:
         summary["median"][e] = {k: median_of(run[e].get(k) for run in runs) for k, *_ in FIGURES}
     for key, _, _, goal in FIGURES:
-        ratios, best_names, nano_ratios = [], [], []
+        ratios, nano_ratios = [], []
         for run in runs:
-            values = {p: run[p].get(key) for p in peers if run[p].get(key) is not None}
+            values = [run[p].get(key) for p in peers if run[p].get(key) is not None]
             if values:
-                best = min(values, key=values.get)
-                best_names.append(best)
-                ratios.append(ratio(run["okupad"].get(key), values[best]))
+                ratios.append(ratio(run["okupad"].get(key), min(values)))
             if "nano" in run:
                 nano_ratios.append(ratio(run["okupad"].get(key), run["nano"].get(key)))
         summary["ratio"][key] = median_of(ratios)
-        summary["best_peer"][key] = max(set(best_names), key=best_names.count) if best_names else None
+        medians = {p: summary["median"][p][key] for p in peers if summary["median"][p][key] is not None}
+        summary["best_peer"][key] = min(medians, key=medians.get) if medians else None
         summary["vs_nano"][key] = median_of(nano_ratios)
         ours = summary["median"]["okupad"][key]
         if goal is None or ours is None:
@@ -663,7 +664,7 @@ def main():
         runs.append(run)
 
     summary = summarise(runs, editors)
-    print("80 x 25, TERM=xterm-256color; medians of %d round(s); ratio = okupad / best peer in the same round"
+    print("80 x 25, TERM=xterm-256color; medians of %d round(s); ratio = okupad / the best peer of the same round"
           % runs_wanted)
     print(table(summary, editors))
 
