@@ -432,7 +432,10 @@ void ScreenPainter::moveTo(Draft& d, int row, int col) const {
             std::string down = repeated(caps_.cursorDown, row - d.row);
             if (!vertical || down.size() < vertical->size()) vertical = std::move(down);
         }
-        if (row < d.row && d.row - row <= 2 && !caps_.cursorUp.empty()) {
+        // Moving up stops at the region's top, as long as the cursor starts inside the region.
+        const bool rises = row < d.row && d.row - row <= 2 && !caps_.cursorUp.empty() && regionTop_ != 0 &&
+                           !(row < regionTop_ && regionTop_ <= d.row && d.row <= regionBottom_);
+        if (rises) {
             std::string up = repeated(caps_.cursorUp, d.row - row);
             if (!vertical || up.size() < vertical->size()) vertical = std::move(up);
         }

@@ -29,6 +29,7 @@ TerminalCapabilities xtermCapabilities() {
     caps.cursorVisible = "\x1b[?12l\x1b[?25h";
     caps.carriageReturn = "\r";
     caps.cursorDown = "\n";
+    caps.cursorUp = "\x1b[A";
     caps.cursorLeft = "\b";
     caps.scrollForward = "\n";
     caps.scrollReverse = "\x1bM";
@@ -223,6 +224,9 @@ private:
             break;
         case 'd':
             row_ = arg(0, 1);
+            break;
+        case 'A':  // stops at the region's top when it starts inside the region
+            row_ = std::max(row_ >= top_ && row_ <= bottom_ ? top_ : 1, row_ - arg(0, 1));
             break;
         case 'C':
             col_ = std::min(Console::cols, col_ + arg(0, 1));
