@@ -43,6 +43,7 @@ public:
     unsigned char charAt(int row, int col) const;
     const Cell& cellAt(int row, int col) const;
     std::string rowText(int row) const;  // the 80 characters of a row
+    const std::array<Cell, cols>& rowCells(int row) const { return cells_[row - 1]; }  // row 1..rows
 
     void bell() { ++bells_; }
     int bellCount() const { return bells_; }

@@ -1,6 +1,5 @@
 #include "platform/terminal.hpp"
 
-#include <curses.h>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -13,16 +12,14 @@
 #include <cerrno>
 #include <clocale>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
-#include <iterator>
+#include <optional>
 #include <stdexcept>
 
-#include "platform/cp437.hpp"
 #include "platform/key_decoder.hpp"
-#include "platform/terminal_colours.hpp"
+#include "platform/screen_painter.hpp"
+#include "platform/terminfo.hpp"
 
 namespace okupad {
 
@@ -36,8 +33,9 @@ constexpr const char* metaSendsEscapeOff = "\x1b[?1036l";
 volatile std::sig_atomic_t hangupFlag = 0;
 volatile std::sig_atomic_t resizeFlag = 0;
 
-// What a crash or exit() needs to give the terminal back without curses:
-// the bytes that leave the full-screen mode and the modes the shell had.
+// What a crash or exit() needs to give the terminal back without running
+// the display code: the bytes that leave the full-screen mode and the modes
+// the shell had.
 struct EmergencyRestore {
     volatile std::sig_atomic_t armed = 0;
     int fd = -1;
@@ -67,25 +65,13 @@ extern "C" void onExit() { emergencyRestore(); }
 constexpr std::array<int, 3> hangupSignals = {SIGHUP, SIGTERM, SIGINT};
 constexpr std::array<int, 4> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
-void writeAll(int fd, const char* text) {
-    std::size_t length = std::strlen(text);
-    while (length > 0) {
-        ssize_t n = ::write(fd, text, length);
+void writeAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        ssize_t n = ::write(fd, text.data(), text.size());
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
+        text.remove_prefix(static_cast<std::size_t>(n));
     }
-}
-
-void appendCapability(const char* name) {
-    const char* value = tigetstr(const_cast<char*>(name));
-    // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's mark for a capability that is no string.
-    if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return;
-    std::size_t length = std::strlen(value);
-    if (emergency.length + length > emergency.bytes.size()) return;
-    std::memcpy(emergency.bytes.data() + emergency.length, value, length);
-    emergency.length += length;
 }
 
 bool looksLikeXterm() {
@@ -98,19 +84,14 @@ bool looksLikeXterm() {
 struct Terminal::Impl {
     Console& console;
     int fd = -1;
-    std::FILE* out = nullptr;
-    std::FILE* in = nullptr;
-    SCREEN* screen = nullptr;
     bool utf8 = false;
     bool xterm = false;
-    bool active = false;  // curses owns the terminal
+    bool active = false;  // the editor owns the terminal
     bool tooSmall = false;
-    bool shadowValid = false;
-    int cursorState = -1;
     int bellsRung = 0;
-    int colours = 0;
-    int pairs = 0;
-    std::array<std::array<Cell, Console::cols>, Console::rows> shadow{};
+    std::string bell;
+    termios programModes{};
+    std::optional<ScreenPainter> painter;
     std::array<struct sigaction, hangupSignals.size()> oldHangup{};
     struct sigaction oldResize {};
     std::array<struct sigaction, crashSignals.size()> oldCrash{};
@@ -122,21 +103,18 @@ struct Terminal::Impl {
     void open();
     void installSignals();
     void restoreSignals();
-    void setUpCurses();
-    void rawModes() const;
-    void initColours();
+    void setUp();
+    void rawModes();
+    std::pair<int, int> windowSize() const;
+    void armEmergency();
     void checkSize();
-    void draw(int row, int col, const Cell& cell) const;
     void flush();
+    void enter();
+    void leave();
 };
 
 Terminal::Impl::~Impl() {
-    if (screen != nullptr) delscreen(screen);
-    if (in != nullptr) std::fclose(in);
-    if (out != nullptr)
-        std::fclose(out);
-    else if (fd >= 0)
-        ::close(fd);
+    if (fd >= 0) ::close(fd);
     if (emergency.fd == fd) emergency.fd = -1;
 }
 
@@ -144,11 +122,6 @@ void Terminal::Impl::open() {
     fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
     if (fd < 0 || tcgetattr(fd, &emergency.shellModes) != 0) throw std::runtime_error("okupad needs a terminal");
-    out = fdopen(fd, "w");
-    int inFd = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-    if (inFd >= 0) in = fdopen(inFd, "r");
-    if (in == nullptr && inFd >= 0) ::close(inFd);
-    if (out == nullptr || in == nullptr) throw std::runtime_error("cannot open the terminal");
     emergency.fd = fd;
 }
 
@@ -172,125 +145,84 @@ void Terminal::Impl::restoreSignals() {
 
 // Every key must reach the editor: no signals, no flow control, no
 // literal-next or discard characters, CR kept apart from LF, all 8 bits.
-void Terminal::Impl::rawModes() const {
-    termios modes{};
-    if (tcgetattr(fd, &modes) != 0) return;
+// Output goes out as written, so that a line feed only moves down.
+void Terminal::Impl::rawModes() {
+    termios modes = emergency.shellModes;
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | BRKINT | PARMRK | INPCK);
+    modes.c_oflag &= ~static_cast<tcflag_t>(ONLCR | OCRNL | ONLRET);
     modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG | IEXTEN);
     modes.c_cflag |= CS8;
     modes.c_cc[VMIN] = 1;
     modes.c_cc[VTIME] = 0;
-    tcsetattr(fd, TCSANOW, &modes);
+    programModes = modes;
+    tcsetattr(fd, TCSANOW, &programModes);
 }
 
-void Terminal::Impl::initColours() {
-    if (!has_colors() || start_color() == ERR) return;
-    colours = COLORS;
-    pairs = COLOR_PAIRS;
-    const short foregrounds = (colours >= 16 && pairs >= 128) ? 16 : 8;
-    if (pairs < 64) return;
-    for (short fg = 0; fg < foregrounds; ++fg)
-        for (short bg = 0; bg < 8; ++bg)
-            if (short pair = colourPair(fg, bg); pair != 0) init_pair(pair, fg, bg);
+std::pair<int, int> Terminal::Impl::windowSize() const {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) return {size.ws_row, size.ws_col};
+    return {Console::rows, Console::cols};
 }
 
-void Terminal::Impl::setUpCurses() {
-    screen = newterm(nullptr, out, in);
-    if (screen == nullptr) throw std::runtime_error("unknown terminal type: set TERM");
-    set_term(screen);
-    raw();
-    noecho();
-    nonl();
-    keypad(stdscr, FALSE);  // the input bytes are decoded by decodeKeys
-    intrflush(stdscr, FALSE);
-    scrollok(stdscr, FALSE);
-    idlok(stdscr, TRUE);  // lets curses scroll lines instead of resending them
-    idcok(stdscr, TRUE);
-    leaveok(stdscr, FALSE);
+void Terminal::Impl::setUp() {
+    TerminalCapabilities caps = readTerminfo(fd);
+    bell = caps.audibleBell;
+    auto [rows, cols] = windowSize();
+    painter.emplace(std::move(caps), utf8, rows, cols);
     rawModes();
-    def_prog_mode();
-    initColours();
+    enter();
+}
 
-    emergency.length = 0;
-    appendCapability("sgr0");
-    appendCapability("cnorm");
-    appendCapability("rmcup");
-    if (xterm) {
-        writeAll(fd, metaSendsEscapeOn);
-        std::size_t length = std::strlen(metaSendsEscapeOff);
-        if (emergency.length + length <= emergency.bytes.size()) {
-            std::memcpy(emergency.bytes.data() + emergency.length, metaSendsEscapeOff, length);
-            emergency.length += length;
-        }
-    }
-    active = true;
+// The crash path's bytes follow the terminal's size, which its scroll region reset names.
+void Terminal::Impl::armEmergency() {
+    std::string bytes = painter->leaveSequence();
+    if (xterm) bytes += metaSendsEscapeOff;
+    emergency.length = std::min(bytes.size(), emergency.bytes.size());
+    std::memcpy(emergency.bytes.data(), bytes.data(), emergency.length);
     emergency.armed = 1;
+}
+
+void Terminal::Impl::enter() {
+    std::string bytes = painter->enter();
+    if (xterm) bytes += metaSendsEscapeOn;
+    writeAll(fd, bytes);
+    active = true;
+    tooSmall = false;
+    armEmergency();
+}
+
+void Terminal::Impl::leave() {
+    emergency.armed = 0;
+    std::string bytes = painter->leave();
+    if (xterm) bytes += metaSendsEscapeOff;
+    writeAll(fd, bytes);
+    tcsetattr(fd, TCSANOW, &emergency.shellModes);
+    active = false;
 }
 
 void Terminal::Impl::checkSize() {
     if (!resizeFlag) return;
     resizeFlag = 0;
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0)
-        resizeterm(size.ws_row, size.ws_col);
-    clearok(curscr, TRUE);
-    erase();
-    shadowValid = false;
-}
-
-void Terminal::Impl::draw(int row, int col, const Cell& cell) const {
-    TerminalStyle style = terminalStyle(cell.fg, cell.bg, colours, pairs);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.blink) attrs |= A_BLINK;
-    if (style.reverse) attrs |= A_REVERSE;
-    std::array<wchar_t, 2> text{static_cast<wchar_t>(cp437ToAscii(cell.ch)), 0};
-    if (utf8) {
-        auto glyph = static_cast<wchar_t>(cp437ToUnicode(cell.ch));
-        if (wcwidth(glyph) == 1) text[0] = glyph;
-    }
-    cchar_t wide{};
-    setcchar(&wide, text.data(), attrs, style.pair, nullptr);
-    mvadd_wch(row - 1, col - 1, &wide);  // ERR at the last cell only means the cursor cannot move on
+    auto [rows, cols] = windowSize();
+    painter->resize(rows, cols);
+    tooSmall = false;
+    armEmergency();
 }
 
 void Terminal::Impl::flush() {
     if (!active) return;
     checkSize();
-    const bool fits = LINES >= Console::rows && COLS >= Console::cols;
-    if (!fits) {
-        if (!tooSmall) {
-            erase();
-            mvaddstr(0, 0, tooSmallText);
-            tooSmall = true;
-            shadowValid = false;
-        }
-    } else {
-        if (tooSmall) {
-            erase();
-            tooSmall = false;
-        }
-        for (int row = 1; row <= Console::rows; ++row) {
-            if (shadowValid && !console.rowChanged(row)) continue;
-            for (int col = 1; col <= Console::cols; ++col) {
-                const Cell& cell = console.cellAt(row, col);
-                Cell& seen = shadow[row - 1][col - 1];
-                if (shadowValid && seen == cell) continue;
-                draw(row, col, cell);
-                seen = cell;
-            }
-        }
+    std::string bytes;
+    if (painter->fits()) {
+        bytes = painter->paint(console);
         console.markFlushed();
-        shadowValid = true;
-        move(console.cursorRow() - 1, console.cursorCol() - 1);
+        tooSmall = false;
+    } else if (!tooSmall) {
+        bytes = painter->paintMessage(tooSmallText);
+        tooSmall = true;
     }
-    int cursor = fits && console.cursorShown() ? 1 : 0;
-    if (cursor != cursorState) {
-        curs_set(cursor);
-        cursorState = cursor;
-    }
-    for (; bellsRung < console.bellCount(); ++bellsRung) beep();
-    refresh();
+    for (; bellsRung < console.bellCount(); ++bellsRung) bytes += bell;
+    writeAll(fd, bytes);
 }
 
 Terminal::Terminal(Console& console) : impl_(std::make_unique<Impl>(console)) {
@@ -301,10 +233,9 @@ Terminal::Terminal(Console& console) : impl_(std::make_unique<Impl>(console)) {
     impl_->xterm = looksLikeXterm();
     impl_->bellsRung = console.bellCount();
     impl_->open();
-    // Before curses starts, so that it leaves these signals to us.
     impl_->installSignals();
     try {
-        impl_->setUpCurses();
+        impl_->setUp();
     } catch (...) {
         impl_->restoreSignals();
         throw;
@@ -321,29 +252,19 @@ void Terminal::flush() { impl_->flush(); }
 void Terminal::suspend() {
     if (!impl_->active) return;
     flush();  // what the editor wrote last ("Run OKU Program...") is seen before the hand-over
-    def_prog_mode();
-    endwin();
-    if (impl_->xterm) writeAll(impl_->fd, metaSendsEscapeOff);
-    impl_->active = false;
-    emergency.armed = 0;
+    impl_->leave();
 }
 
 void Terminal::resume() {
-    if (impl_->active || impl_->screen == nullptr) return;
-    if (impl_->xterm) writeAll(impl_->fd, metaSendsEscapeOn);
-    reset_prog_mode();
-    impl_->active = true;
-    emergency.armed = 1;
-    resizeFlag = 1;  // the size may have changed meanwhile; this also repaints
+    if (impl_->active) return;
+    tcsetattr(impl_->fd, TCSANOW, &impl_->programModes);
+    impl_->enter();
+    resizeFlag = 1;  // the size may have changed meanwhile
     impl_->flush();
 }
 
 void Terminal::restore() {
-    if (!impl_->active) return;
-    endwin();
-    if (impl_->xterm) writeAll(impl_->fd, metaSendsEscapeOff);
-    impl_->active = false;
-    emergency.armed = 0;
+    if (impl_->active) impl_->leave();
 }
 
 bool Terminal::hangupRequested() const { return hangupFlag != 0; }
@@ -381,8 +302,7 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final);
     pendingBytes_.erase(0, decoded.consumed);
-    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
-                        std::make_move_iterator(decoded.keys.end()));
+    for (std::string& key : decoded.keys) pendingKeys_.push_back(std::move(key));
     for (int i = 0; i < decoded.bells; ++i) terminal_.console().bell();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The real terminal: draws a Console on it through ncurses and reads its keys.
+// The real terminal: draws a Console on it through its terminfo entry and reads its keys.
 #include <chrono>
 #include <memory>
 #include <string>

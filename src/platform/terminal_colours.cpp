@@ -8,17 +8,9 @@ namespace {
 constexpr std::array<short, 8> pcToCurses = {0, 4, 2, 6, 1, 5, 3, 7};
 constexpr short white = 7;
 constexpr short black = 0;
-constexpr int naturalWhiteOnBlack = white * 8 + black;
 }  // namespace
 
 short cursesColour(int pcColour) { return pcToCurses[static_cast<unsigned>(pcColour) & 7]; }
-
-short colourPair(short fg, short bg) {
-    int natural = fg * 8 + bg;
-    if (natural == naturalWhiteOnBlack) return 0;
-    if (natural == 0) return static_cast<short>(naturalWhiteOnBlack);
-    return static_cast<short>(natural);
-}
 
 TerminalStyle terminalStyle(int fg, int bg, int colours, int pairs) {
     TerminalStyle style;
@@ -39,7 +31,6 @@ TerminalStyle terminalStyle(int fg, int bg, int colours, int pairs) {
         style.fg = static_cast<short>(style.fg + 8);
     else
         style.bold = bright;
-    style.pair = colourPair(style.fg, style.bg);
     return style;
 }
 

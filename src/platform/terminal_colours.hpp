@@ -1,12 +1,11 @@
 #pragma once
-// PC text colours on a curses terminal.
+// PC text colours on a terminal.
 
 namespace okupad {
 
 struct TerminalStyle {
-    short fg = 7;  // curses colour numbers
+    short fg = 7;  // curses (ANSI) colour numbers
     short bg = 0;
-    short pair = 0;  // colour pair for (fg, bg); 0 when the terminal has no colours
     bool bold = false;
     bool blink = false;
     bool reverse = false;
@@ -22,9 +21,5 @@ short cursesColour(int pcColour);
 // enough pairs for all 128 combinations, else bold. Without colours, a
 // non-black background shows reversed.
 TerminalStyle terminalStyle(int fg, int bg, int colours, int pairs);
-
-// The pair that terminalStyle() gives for curses colours (fg, bg); pair 0,
-// which curses fixes to white on black, serves that combination.
-short colourPair(short fg, short bg);
 
 }  // namespace okupad

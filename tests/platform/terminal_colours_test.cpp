@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <set>
-
 namespace okupad {
 namespace {
 
@@ -39,21 +37,7 @@ TEST(TerminalColours, Styles) {
         EXPECT_EQ(style.bold, c.bold);
         EXPECT_EQ(style.blink, c.blink);
         EXPECT_EQ(style.reverse, c.reverse);
-        if (c.colours >= 8 && c.pairs >= 64) { EXPECT_EQ(style.pair, colourPair(style.fg, style.bg)); }
     }
-}
-
-TEST(TerminalColours, PairsAreDistinctAndFitTheTerminal) {
-    for (int foregrounds : {8, 16}) {
-        std::set<short> seen;
-        for (short fg = 0; fg < foregrounds; ++fg)
-            for (short bg = 0; bg < 8; ++bg) {
-                short pair = colourPair(fg, bg);
-                EXPECT_LT(pair, foregrounds * 8);
-                EXPECT_TRUE(seen.insert(pair).second) << fg << "/" << bg;
-            }
-    }
-    EXPECT_EQ(colourPair(7, 0), 0);  // curses' fixed pair 0
 }
 
 }  // namespace

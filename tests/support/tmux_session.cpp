@@ -83,7 +83,18 @@ bool TmuxSession::waitForText(const std::string& text, std::chrono::milliseconds
         timeout);
 }
 
-bool TmuxSession::paneDead() { return tmux("display-message -p -t 0 '#{pane_dead}'").rfind("1", 0) == 0; }
+// tmux marks a pane dead when its terminal closes and learns the exit status
+// when it reaps the process, which this tmux sometimes leaves until another
+// child of its own ends: a short one started here makes it reap.
+bool TmuxSession::paneDead() {
+    const std::string query = "display-message -p -t 0 '#{pane_dead}:#{pane_dead_status}#{pane_dead_signal}'";
+    std::string state = tmux(query);
+    if (state == "1:\n") {
+        tmux("run-shell true");
+        state = tmux(query);
+    }
+    return state.rfind("1:", 0) == 0 && state != "1:\n";
+}
 
 int TmuxSession::panePid() { return std::stoi("0" + tmux("display-message -p -t 0 '#{pane_pid}'")); }
 

@@ -1,0 +1,691 @@
+#!/usr/bin/env python3
+"""Measures what a terminal editor costs an author at the keyboard: bytes sent
+to the terminal per key, key-to-last-byte latency, start-up time with a
+1500-line lesson, CPU while idle and per key, and peak memory. Runs okupad and
+whichever peer editors are installed (nano, vim, joe, micro) on an 80 x 25
+pseudo-terminal, side by side.
+
+    python3 bench/bench.py                  # full run, three rounds
+    python3 bench/bench.py --quick          # one short round of okupad only
+    python3 bench/bench.py --editors okupad,nano --runs 5 --json out.json
+"""
+
+import argparse
+import fcntl
+import json
+import os
+import random
+import select
+import shutil
+import signal
+import statistics
+import struct
+import subprocess
+import sys
+import tempfile
+import termios
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from vt import Screen  # noqa: E402
+
+ROWS, COLS = 25, 80
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
+
+# --- the lesson -------------------------------------------------------------
+
+WORDS = """
+the lesson page shows a question and waits for the answer of the student who
+reads it on the screen while the author writes new pages for every course in
+the school year with pictures tunes and notes about grammar numbers history
+maps science music reading writing counting colours animals plants weather
+river mountain city village market harbour station garden kitchen window door
+table chair paper pencil teacher pupil class room break bell morning evening
+spring summer autumn winter north south east west quick slow bright dark warm
+cold early late simple careful patient friendly clever happy brave quiet loud
+""".split()
+
+SEED = 1500
+
+
+def make_lesson(lines=1500, seed=SEED):
+    """Lines of 60 to 79 characters of words; every line has a unique start,
+    and the search term occurs in the last line only."""
+    rng = random.Random(seed)
+    text, starts = [], set()
+    while len(text) < lines:
+        target = rng.randint(60, 79)
+        line = rng.choice(WORDS)
+        while True:
+            word = rng.choice(WORDS)
+            if len(line) + 1 + len(word) > target:
+                break
+            line += " " + word
+        if len(line) < 60 or line[:24] in starts:
+            continue
+        starts.add(line[:24])
+        text.append(line)
+    body = "\n".join(text[:-1])
+    words = text[-1].split()
+    for i in range(len(words) - 2):
+        term = " ".join(words[i:i + 3])
+        if term not in body:
+            return text, term
+    return make_lesson(lines, seed + 1)
+
+
+SHORT_LINE = "lesson text on cards"  # 20 characters; typing starts at column 10
+INSERTED = "a quick brown pupil reads the bright page at noon "  # 50 characters
+TYPED = ("north wind and sun walk over the bright hills of the quiet village now ")[:70]
+assert len(SHORT_LINE) == 20 and len(INSERTED) == 50 and len(TYPED) == 70
+
+
+def write_lesson(path, lines):
+    with open(path, "wb") as f:
+        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
+
+
+# --- keys -------------------------------------------------------------------
+
+KEYS = {
+    "<right>": ("\x1b[C", "\x1bOC"),
+    "<down>": ("\x1b[B", "\x1bOB"),
+    "<pgdn>": "\x1b[6~",
+    "<ins>": "\x1b[2~",
+    "<f3>": "\x1bOR",
+    "<f4>": "\x1bOS",
+    "<f5>": "\x1b[15~",
+    "<f7>": "\x1b[18~",
+    "<c-home>": "\x1b[1;5H",
+    "<c-end>": "\x1b[1;5F",
+    "<enter>": "\r",
+}
+
+
+def encode(key, screen):
+    code = KEYS.get(key, key)
+    if isinstance(code, tuple):
+        code = code[1] if screen.app_cursor else code[0]
+    return code.encode("utf-8")
+
+
+# --- editors ----------------------------------------------------------------
+
+class Profile:
+    """How one editor does each scenario. A step list holds keys sent without
+    measuring; the measured key follows."""
+
+    def __init__(self, name, command, top, bottom, search, load, save, before_typing=(), typeover=()):
+        self.name = name
+        self.command = command
+        self.top = top
+        self.bottom = bottom
+        self.search = search    # term -> (steps, measured key)
+        self.load = load        # (arguments, steps, measured key)
+        self.save = save        # (steps, measured key, saved file)
+        self.before_typing = list(before_typing)
+        self.typeover = list(typeover)
+
+
+def profiles(okupad):
+    return {
+        "okupad": Profile(
+            "okupad", [okupad], "<f3>", "<f4>",
+            search=lambda term: (["\x13", term], "<enter>"),
+            load=([], ["<f5>", "1"], "<enter>"),
+            save=(["<f7>", "<enter>", "R"], "Y", "LESSON.OKU"),
+            typeover=["<ins>"]),
+        "nano": Profile(
+            "nano", ["nano"], "\x1b\\", "\x1b/",
+            search=lambda term: (["\x17", term], "<enter>"),
+            load=(["NEW.OKU"], ["\x12", "LESSON.OKU"], "<enter>"),
+            save=(["\x0f"], "<enter>", "NEW.OKU")),
+        "vim": Profile(
+            "vim", ["vim", "-u", "NONE", "-N", "-i", "NONE", "-n"], "gg", "G",
+            search=lambda term: (["/" + term], "<enter>"),
+            load=(["NEW.OKU"], [":r LESSON.OKU"], "<enter>"),
+            save=([":w"], "<enter>", "NEW.OKU"),
+            before_typing=["i"]),
+        "joe": Profile(
+            "joe", ["joe"], "\x0bu", "\x0bv",
+            search=lambda term: (["\x0bf", term, "<enter>"], "<enter>"),
+            load=(["NEW.OKU"], ["\x0br", "LESSON.OKU"], "<enter>"),
+            save=(["\x0bd"], "<enter>", "NEW.OKU")),
+        "micro": Profile(
+            "micro", ["micro"], "<c-home>", "<c-end>",
+            search=lambda term: (["\x06", term], "<enter>"),
+            load=(["NEW.OKU"], ["\x0f", "LESSON.OKU"], "<enter>"),
+            save=([], "\x13", "LESSON.OKU")),
+    }
+
+
+def version_of(name, path):
+    commands = {"okupad": [path, "--version"], "nano": ["nano", "--version"],
+                "vim": ["vim", "--version"], "micro": ["micro", "-version"]}
+    if name not in commands:
+        return ""
+    try:
+        out = subprocess.run(commands[name], capture_output=True, text=True, timeout=5,
+                             stdin=subprocess.DEVNULL).stdout
+    except (OSError, subprocess.SubprocessError):
+        return ""
+    lines = out.strip().splitlines()
+    return lines[0].strip() if lines else ""
+
+
+# --- one editor on a pseudo-terminal ------------------------------------------
+
+class Session:
+    def __init__(self, argv, cwd, env):
+        master, slave = os.openpty()
+        fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", ROWS, COLS, 0, 0))
+        # posix_spawn (a vfork) rather than fork: forking this interpreter
+        # would cost more than some editors take to start. The new session's
+        # first terminal opened becomes its controlling terminal.
+        program = shutil.which(argv[0], path=env.get("PATH")) or argv[0]
+        actions = [(os.POSIX_SPAWN_CLOSE, master), (os.POSIX_SPAWN_OPEN, 0, os.ttyname(slave), os.O_RDWR, 0),
+                   (os.POSIX_SPAWN_DUP2, 0, 1), (os.POSIX_SPAWN_DUP2, 0, 2), (os.POSIX_SPAWN_CLOSE, slave)]
+        here = os.getcwd()
+        os.chdir(cwd)
+        try:
+            self.started = time.perf_counter()
+            self.pid = os.posix_spawn(program, argv, env, file_actions=actions, setsid=True)
+        finally:
+            os.chdir(here)
+        os.close(slave)
+        self.fd = master
+        self.screen = Screen(ROWS, COLS)
+        self.alive = True
+
+    def _read(self, timeout):
+        """One read: bytes read, 0 on a timeout, -1 when the program is gone."""
+        ready, _, _ = select.select([self.fd], [], [], max(0.0, timeout))
+        if not ready:
+            return 0, None
+        try:
+            data = os.read(self.fd, 65536)
+        except OSError:
+            data = b""
+        now = time.perf_counter()
+        if not data:
+            self.alive = False
+            return -1, None
+        self.screen.feed(data)
+        for reply in self.screen.responses:
+            os.write(self.fd, reply)
+        self.screen.responses.clear()
+        return len(data), now
+
+    def settle(self, quiet, wait_first, limit, until=None, give_up=1.5):
+        """Reads until no byte came for `quiet` seconds and `until(screen)`
+        holds (or nothing came for `give_up` seconds while it does not).
+        Returns the bytes read and the time of the last one."""
+        begin = time.perf_counter()
+        total, last = 0, None
+        while self.alive:
+            now = time.perf_counter()
+            if now - begin > limit:
+                break
+            if last is None:
+                timeout = (limit if until else wait_first) - (now - begin)
+                if timeout <= 0:
+                    break
+            else:
+                timeout = quiet - (now - last)
+                if timeout <= 0:
+                    if until is None or until(self.screen):
+                        break
+                    if now - last > give_up:
+                        break
+                    timeout = min(quiet, give_up - (now - last))
+            n, at = self._read(timeout)
+            if n < 0:
+                break
+            if n > 0:
+                total += n
+                last = at
+        return total, last
+
+    def send(self, key):
+        os.write(self.fd, encode(key, self.screen))
+
+    def key(self, key, quiet):
+        """Sends one key; returns its bytes and its key-to-last-byte time."""
+        data = encode(key, self.screen)
+        sent = time.perf_counter()
+        os.write(self.fd, data)
+        total, last = self.settle(quiet, wait_first=1.0, limit=10.0)
+        return total, (last - sent) if last else None
+
+    def steps(self, keys, quiet):
+        for key in keys:
+            self.send(key)
+            self.settle(quiet, wait_first=0.3, limit=10.0)
+
+    def cpu(self):
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+            return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+        except (OSError, IndexError, ValueError):
+            return None
+
+    def peak_memory_kb(self):
+        try:
+            with open(f"/proc/{self.pid}/status") as f:
+                for line in f:
+                    if line.startswith("VmHWM:"):
+                        return int(line.split()[1])
+        except OSError:
+            pass
+        return None
+
+    def idle(self, seconds):
+        """CPU seconds used while nothing is typed for `seconds`."""
+        before = self.cpu()
+        end = time.perf_counter() + seconds
+        while self.alive and time.perf_counter() < end:
+            self._read(end - time.perf_counter())
+        after = self.cpu()
+        return None if before is None or after is None else after - before
+
+    def close(self):
+        try:
+            os.kill(self.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        os.waitpid(self.pid, 0)
+        os.close(self.fd)
+
+
+# --- scenarios --------------------------------------------------------------
+
+class Bench:
+    def __init__(self, args, lesson, term):
+        self.args = args
+        self.lesson = lesson
+        self.term = term
+        self.starts = {line[:24]: i for i, line in enumerate(lesson)}
+        self.quiet = args.settle / 1000.0
+        # Loading, saving and searching may pause between their outputs (file
+        # work); their last byte is looked for over a longer quiet time.
+        self.slow_quiet = max(self.quiet, 0.3)
+
+    def environment(self, home):
+        env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
+        env.update(TERM="xterm-256color", LANG="C.UTF-8", HOME=home, OKUPAD_TEMPO="0",
+                   XDG_CONFIG_HOME=os.path.join(home, ".config"))
+        for name in ("TMUX", "STY", "COLORTERM", "VIMINIT", "EXINIT", "MYVIMRC"):
+            env.pop(name, None)
+        return env
+
+    def directory(self, files):
+        work = tempfile.mkdtemp(prefix="okubench-")
+        for name in files:
+            if name == "LESSON.OKU":
+                write_lesson(os.path.join(work, name), self.lesson)
+            elif name == "SHORT.OKU":
+                write_lesson(os.path.join(work, name), [SHORT_LINE])
+        return work
+
+    def top_line(self, screen):
+        """Index of the first lesson line shown, None when none is shown."""
+        best = None
+        for row in range(ROWS):
+            text = screen.text(row)
+            for offset in range(9):
+                index = self.starts.get(text[offset:offset + 24])
+                if index is not None:
+                    best = index if best is None else min(best, index)
+                    break
+        return best
+
+    def start(self, profile, files, arguments, until=None):
+        work = self.directory(files)
+        session = Session(profile.command + arguments, work, self.environment(work))
+        _, last = session.settle(0.2, wait_first=10.0, limit=10.0, until=until)
+        if until is not None and not until(session.screen):
+            last = None
+        startup = (last - session.started) if last else None
+        return session, work, startup
+
+    def finish(self, session, work):
+        session.close()
+        shutil.rmtree(work, ignore_errors=True)
+
+    def keys(self, session, keys, record):
+        cpu = session.cpu()
+        for key in keys:
+            record.append(session.key(key, self.quiet))
+        after = session.cpu()
+        return None if cpu is None or after is None else after - cpu
+
+    def run_editor(self, profile):
+        """One round of every scenario; returns the figures."""
+        n = self.args.counts
+        lesson_shown = lambda s: s.contains(self.lesson[0][:24])  # noqa: E731
+        fig = {"notes": []}
+        per_key = []      # (bytes, latency) over the keystroke scenarios
+        cpu_keys = [0.0, 0]
+        peaks = []
+
+        def account(cpu, record):
+            if cpu is not None:
+                cpu_keys[0] += cpu
+                cpu_keys[1] += len(record)
+            per_key.extend(record)
+
+        # Start-up with the lesson, idle, Down from the top.
+        session, work, startup = self.start(profile, ["LESSON.OKU"], ["LESSON.OKU"], lesson_shown)
+        fig["startup_ms"] = None if startup is None else startup * 1000
+        fig["idle_cpu_s"] = session.idle(self.args.idle)
+        if startup is None:
+            fig["notes"].append("no lesson on the first screen")
+        else:
+            record, deltas = [], []
+            cpu = session.cpu()
+            for _ in range(n["down"]):
+                top = self.top_line(session.screen)
+                record.append(session.key("<down>", self.quiet))
+                after = self.top_line(session.screen)
+                deltas.append(None if top is None or after is None else after - top)
+            cpu_after = session.cpu()
+            row = session.screen.text(session.screen.row)
+            if self.lesson[n["down"]][:24] in row:
+                account(None if cpu is None or cpu_after is None else cpu_after - cpu, record)
+                scrolls = [b for (b, _), d in zip(record, deltas) if d == 1]
+                fig["scroll_bytes_per_line"] = statistics.mean(scrolls) if scrolls else None
+                fig["down_bytes_per_key"] = statistics.mean(b for b, _ in record)
+                fig["down_scrolls"] = len(scrolls)
+                fig["down_ms"] = median_ms(record)
+            else:
+                fig["notes"].append("Down did not reach line %d" % (n["down"] + 1))
+        peaks.append(session.peak_memory_kb())
+        self.finish(session, work)
+
+        # PgDn, top and bottom, then a search from the top to the last line.
+        session, work, startup2 = self.start(profile, ["LESSON.OKU"], ["LESSON.OKU"], lesson_shown)
+        if startup2 is not None:
+            record, moved = [], 0
+            cpu = session.cpu()
+            for _ in range(n["pgdn"]):
+                top = self.top_line(session.screen)
+                record.append(session.key("<pgdn>", self.quiet))
+                after = self.top_line(session.screen)
+                if top is not None and after is not None:
+                    moved += after - top
+            cpu_after = session.cpu()
+            if moved > 0:
+                account(None if cpu is None or cpu_after is None else cpu_after - cpu, record)
+                fig["pgdn_bytes_per_line"] = sum(b for b, _ in record) / moved
+                fig["pgdn_lines_per_key"] = moved / len(record)
+                fig["pgdn_ms"] = median_ms(record)
+            else:
+                fig["notes"].append("PgDn did not move the window")
+
+            record, reached = [], True
+            cpu = session.cpu()
+            for _ in range(n["pairs"]):
+                record.append(session.key(profile.bottom, self.quiet))
+                reached &= session.screen.contains(self.lesson[-1][:24])
+                record.append(session.key(profile.top, self.quiet))
+                reached &= session.screen.contains(self.lesson[0][:24])
+            cpu_after = session.cpu()
+            if reached:
+                account(None if cpu is None or cpu_after is None else cpu_after - cpu, record)
+                fig["topbottom_bytes_per_key"] = statistics.mean(b for b, _ in record)
+                fig["topbottom_ms"] = median_ms(record)
+                steps, measured = profile.search(self.term)
+                session.steps(steps, self.quiet)
+                found = session.key(measured, self.slow_quiet)
+                if session.screen.contains(self.term) and session.screen.contains(self.lesson[-1][:24]):
+                    fig["search_bytes"], fig["search_ms"] = found[0], ms(found[1])
+                else:
+                    fig["notes"].append("the search did not show the last line")
+            else:
+                fig["notes"].append("top and bottom keys did not reach both ends")
+        peaks.append(session.peak_memory_kb())
+        self.finish(session, work)
+
+        # Inserting in the middle of a 20-character line.
+        session, work, _ = self.start(profile, ["SHORT.OKU"], ["SHORT.OKU"],
+                                      lambda s: s.contains(SHORT_LINE))
+        session.steps(["<right>"] * 9 + profile.before_typing, self.quiet)
+        text = INSERTED[:n["insert"]]
+        record = []
+        cpu = self.keys(session, list(text), record)
+        expected = SHORT_LINE[:9] + text + SHORT_LINE[9:]
+        if session.screen.contains(expected):
+            account(cpu, record)
+            fig["insert_bytes_per_key"] = statistics.mean(b for b, _ in record)
+            fig["insert_ms"] = median_ms(record)
+        else:
+            fig["notes"].append("inserting in the line did not show the expected text")
+        self.finish(session, work)
+
+        # Typeover on an empty row.
+        session, work, _ = self.start(profile, [], profile.load[0])
+        session.steps(profile.typeover + profile.before_typing, self.quiet)
+        text = TYPED[:n["typeover"]]
+        record = []
+        cpu = self.keys(session, list(text), record)
+        if session.screen.contains(text.rstrip()):
+            account(cpu, record)
+            fig["typeover_bytes_per_key"] = statistics.mean(b for b, _ in record)
+            fig["typeover_ms"] = median_ms(record)
+        else:
+            fig["notes"].append("typing on an empty row did not show the text")
+        self.finish(session, work)
+
+        # Loading and saving the lesson.
+        arguments, steps, measured = profile.load
+        session, work, _ = self.start(profile, ["LESSON.OKU"], arguments)
+        session.steps(steps, self.quiet)
+        loaded = session.key(measured, self.slow_quiet)
+        if self.top_line(session.screen) is not None:
+            fig["load_ms"], fig["load_bytes"] = ms(loaded[1]), loaded[0]
+            steps, measured, target = profile.save
+            path = os.path.join(work, target)
+            if os.path.exists(path):
+                os.utime(path, (946684800, 946684800))
+            session.steps(steps, self.quiet)
+            saved = session.key(measured, self.slow_quiet)
+            if os.path.exists(path) and os.stat(path).st_mtime > 946684800 and os.path.getsize(path) > 90000:
+                fig["save_ms"], fig["save_bytes"] = ms(saved[1]), saved[0]
+            else:
+                fig["notes"].append("the save did not write the lesson")
+        else:
+            fig["notes"].append("loading did not show the lesson")
+        peaks.append(session.peak_memory_kb())
+        self.finish(session, work)
+
+        latencies = [t for _, t in per_key if t is not None]
+        fig["key_ms"] = statistics.median(latencies) * 1000 if latencies else None
+        fig["cpu_ms_per_key"] = cpu_keys[0] / cpu_keys[1] * 1000 if cpu_keys[1] else None
+        peaks = [p for p in peaks if p]
+        fig["peak_rss_mb"] = max(peaks) / 1024 if peaks else None
+        fig["keys"] = len(per_key)
+        return fig
+
+
+def ms(seconds):
+    return None if seconds is None else seconds * 1000
+
+
+def median_ms(record):
+    times = [t for _, t in record if t is not None]
+    return statistics.median(times) * 1000 if times else None
+
+
+# --- report -----------------------------------------------------------------
+
+FIGURES = [
+    # key, label, format, goal (kind, value)
+    ("insert_bytes_per_key", "bytes/key, inserting inside a line", "%.1f", ("max", 30)),
+    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", None),
+    ("scroll_bytes_per_line", "bytes per one-line scroll (Down)", "%.1f", ("max", 95)),
+    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", None),
+    ("pgdn_bytes_per_line", "bytes per line scrolled by PgDn", "%.1f", ("max", 80)),
+    ("topbottom_bytes_per_key", "bytes/key, top/bottom of document", "%.0f", None),
+    ("search_bytes", "bytes, search to the last line", "%.0f", None),
+    ("key_ms", "key to last byte, median (ms)", "%.3f", ("nano", None)),
+    ("insert_ms", "  inserting (ms)", "%.3f", None),
+    ("typeover_ms", "  typing on an empty row (ms)", "%.3f", None),
+    ("down_ms", "  Down (ms)", "%.3f", None),
+    ("pgdn_ms", "  PgDn (ms)", "%.3f", None),
+    ("topbottom_ms", "  top/bottom (ms)", "%.3f", None),
+    ("search_ms", "search to the last line (ms)", "%.2f", None),
+    ("load_ms", "loading the lesson (ms)", "%.2f", None),
+    ("save_ms", "saving the lesson (ms)", "%.2f", None),
+    ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", ("nano", None)),
+    ("idle_cpu_s", "idle CPU over 3 s (s)", "%.2f", ("max", 0.0)),
+    ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", None),
+    ("peak_rss_mb", "peak resident memory (MB)", "%.2f", ("nano", None)),
+]
+
+
+def median_of(values):
+    values = [v for v in values if v is not None]
+    return statistics.median(values) if values else None
+
+
+def ratio(ours, best):
+    if ours is None or best is None:
+        return None
+    if best == 0:
+        return 1.0 if ours == 0 else float("inf")
+    return ours / best
+
+
+def summarise(runs, editors):
+    """Medians over the runs. A ratio compares okupad with the best peer of the
+    same round, and its median is shown; the best peer named is the one with
+    the best median."""
+    peers = [e for e in editors if e != "okupad"]
+    summary = {"median": {}, "ratio": {}, "best_peer": {}, "vs_nano": {}, "goal_met": {}}
+    for e in editors:
+        summary["median"][e] = {k: median_of(run[e].get(k) for run in runs) for k, *_ in FIGURES}
+    for key, _, _, goal in FIGURES:
+        ratios, nano_ratios = [], []
+        for run in runs:
+            values = [run[p].get(key) for p in peers if run[p].get(key) is not None]
+            if values:
+                ratios.append(ratio(run["okupad"].get(key), min(values)))
+            if "nano" in run:
+                nano_ratios.append(ratio(run["okupad"].get(key), run["nano"].get(key)))
+        summary["ratio"][key] = median_of(ratios)
+        medians = {p: summary["median"][p][key] for p in peers if summary["median"][p][key] is not None}
+        summary["best_peer"][key] = min(medians, key=medians.get) if medians else None
+        summary["vs_nano"][key] = median_of(nano_ratios)
+        ours = summary["median"]["okupad"][key]
+        if goal is None or ours is None:
+            met = None
+        elif goal[0] == "max":
+            met = ours <= goal[1] + 0.005
+        else:
+            met = None if summary["vs_nano"][key] is None else summary["vs_nano"][key] <= 1.0
+        summary["goal_met"][key] = met
+    return summary
+
+
+def table(summary, editors):
+    def cell(value, fmt):
+        return "n/a" if value is None else fmt % value
+
+    width = 36
+    head = "%-*s" % (width, "figure") + "".join("%10s" % e for e in editors) + "%10s%8s%6s" % ("best", "ratio", "goal")
+    lines = [head, "-" * len(head)]
+    for key, label, fmt, goal in FIGURES:
+        row = "%-*s" % (width, label)
+        row += "".join("%10s" % cell(summary["median"][e][key], fmt) for e in editors)
+        best = summary["best_peer"][key]
+        r = summary["ratio"][key]
+        row += "%10s" % (best or "-")
+        row += "%8s" % ("-" if r is None else ("%.2f" % r if r != float("inf") else "inf"))
+        met = summary["goal_met"][key]
+        row += "%6s" % ("" if met is None else ("ok" if met else "MISS"))
+        lines.append(row)
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--okupad", default=os.path.join(ROOT, "build", "okupad"),
+                        help="the okupad binary (default: build/okupad)")
+    parser.add_argument("--editors", help="comma-separated list (default: okupad and every installed peer)")
+    parser.add_argument("--runs", type=int, help="rounds; figures are medians over them (default 3)")
+    parser.add_argument("--quick", action="store_true",
+                        help="one short round, okupad only unless --editors is given: checks that the bench runs")
+    parser.add_argument("--settle", type=float, default=25.0,
+                        help="ms without output after which a key's output counts as complete (default 25)")
+    parser.add_argument("--json", default=os.path.join(ROOT, "bench", "results.json"), help="where to write the figures")
+    args = parser.parse_args()
+
+    okupad = os.path.abspath(args.okupad)
+    if not os.access(okupad, os.X_OK):
+        sys.exit("bench: %s is missing; build it: cmake -S . -B build && cmake --build build" % args.okupad)
+    known = profiles(okupad)
+    if args.editors:
+        wanted = [e.strip() for e in args.editors.split(",") if e.strip()]
+        unknown = [e for e in wanted if e not in known]
+        if unknown:
+            sys.exit("bench: unknown editor(s): " + ", ".join(unknown))
+        if "okupad" not in wanted:
+            wanted.insert(0, "okupad")
+    else:
+        wanted = ["okupad"] if args.quick else list(known)
+    editors = []
+    for e in wanted:
+        if e == "okupad" or shutil.which(known[e].command[0]):
+            editors.append(e)
+        else:
+            print("bench: %s is not installed; skipped" % e, file=sys.stderr)
+
+    runs_wanted = args.runs or (1 if args.quick else 3)
+    if args.quick:
+        args.counts = {"down": 30, "pgdn": 3, "pairs": 1, "insert": 5, "typeover": 5}
+        args.idle = 0.3
+    else:
+        args.counts = {"down": 200, "pgdn": 60, "pairs": 10, "insert": 50, "typeover": 70}
+        args.idle = 3.0
+    lesson, term = make_lesson()
+    bench = Bench(args, lesson, term)
+
+    runs = []
+    for r in range(runs_wanted):
+        run = {}
+        # A different order each round spreads the machine's own noise over the editors.
+        for e in editors[r % len(editors):] + editors[:r % len(editors)]:
+            print("bench: round %d/%d, %s" % (r + 1, runs_wanted, e), file=sys.stderr, flush=True)
+            run[e] = bench.run_editor(known[e])
+            for note in run[e]["notes"]:
+                print("bench:   %s: %s" % (e, note), file=sys.stderr)
+        runs.append(run)
+
+    summary = summarise(runs, editors)
+    print("80 x 25, TERM=xterm-256color; medians of %d round(s); ratio = okupad / the best peer of the same round"
+          % runs_wanted)
+    print(table(summary, editors))
+
+    result = {
+        "date": time.strftime("%Y-%m-%dT%H:%M:%S%z"),
+        "cpus": os.cpu_count(),
+        "quick": args.quick,
+        "settle_ms": args.settle,
+        "counts": args.counts,
+        "lesson": {"lines": len(lesson), "seed": SEED, "search": term},
+        "versions": {e: version_of(e, okupad) for e in editors},
+        "runs": runs,
+        **summary,
+    }
+    with open(args.json, "w") as f:
+        json.dump(result, f, indent=1, sort_keys=True, default=lambda v: None)
+        f.write("\n")
+    print("figures written to %s" % args.json)
+    if runs[0]["okupad"].get("keys", 0) == 0:
+        sys.exit("bench: okupad answered no key")
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,101 @@
+#pragma once
+// Brings a terminal from what it shows to what a Console holds: only the
+// cells that changed, with the terminal scrolling rows that moved and
+// shifting the rest of a row where characters were inserted or deleted, and
+// the cheapest cursor moves the terminal offers.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/console.hpp"
+#include "platform/terminal_colours.hpp"
+#include "platform/terminfo.hpp"
+
+namespace okupad {
+
+class ScreenPainter {
+public:
+    // `utf8`: glyphs go out in UTF-8, else as their nearest ASCII characters.
+    ScreenPainter(TerminalCapabilities caps, bool utf8, int rows, int cols);
+
+    // The terminal's new size; what it shows becomes unknown.
+    void resize(int rows, int cols);
+    bool fits() const { return rows_ >= Console::rows && cols_ >= Console::cols; }
+
+    // The bytes that make the terminal show `console`, its cursor included.
+    std::string paint(const Console& console);
+    // `text` alone on a cleared screen, for a terminal too small for the console.
+    std::string paintMessage(std::string_view text);
+    // Starts the full-screen mode; the next paint redraws everything.
+    std::string enter();
+    // Leaves the terminal as a shell expects it; the next paint redraws everything.
+    std::string leave();
+    // The bytes of leave(), for a crash path that cannot run code.
+    std::string leaveSequence() const;
+
+private:
+    static constexpr std::uint8_t unknown = 0xff;
+    struct Look {  // a cell as the terminal shows it; a blank's foreground does not show
+        unsigned char glyph = ' ';
+        std::uint8_t fg = unknown;
+        std::uint8_t bg = unknown;
+        bool operator==(const Look&) const = default;
+    };
+    using Row = std::array<Look, Console::cols>;
+    using Grid = std::array<Row, Console::rows>;
+    struct Draft {  // output under construction and the terminal state it leaves
+        std::string bytes;
+        int row = 0;  // 0: unknown
+        int col = 0;
+        bool penKnown = false;
+        std::uint8_t penFg = 7;
+        std::uint8_t penBg = 0;
+    };
+
+    static bool sameRow(const Row& a, const Row& b);
+    static std::uint64_t rowHash(const Row& row);
+    Look look(const Cell& cell) const;
+    const TerminalStyle& style(std::uint8_t fg, std::uint8_t bg) const { return styles_[fg * 8 + bg]; }
+    Look erased(const Draft& d) const;
+    void startOver(Draft& d, const Console& console);
+    void scroll(Draft& d, const Grid& next);
+    void scrollRegion(Draft& d, int top, int bottom, int count, const Grid& next);
+    void paintRows(Draft& d, const Grid& next, const Console& console);
+    std::size_t orderCost(const Draft& d, const std::vector<int>& order, const Grid& next, const Console& console);
+    void paintRow(Draft& d, int row, const Row& want);
+    void writeChanges(Draft& d, int row, Row& have, const Row& want) const;
+    void put(Draft& d, int row, int col, const Look& cell) const;
+    void setPen(Draft& d, const Look& cell) const;
+    void moveTo(Draft& d, int row, int col) const;
+    std::optional<std::string> horizontalMove(int from, int to) const;
+    void placeCursor(Draft& d, const Console& console);
+
+    // A capability with its parameters, formatted once.
+    const std::string& formatted(std::string& slot, const std::string& capability, int first, int second = 0) const;
+
+    TerminalCapabilities caps_;
+    mutable std::array<std::string, Console::rows * Console::cols> cursorAddress_;
+    mutable std::array<std::string, Console::cols + 1> columnAddress_;
+    mutable std::array<std::string, Console::cols + 1> cursorRight_;
+    mutable std::array<std::string, Console::rows + 1> rowAddress_;
+    mutable std::array<std::string, 16> foreground_;
+    mutable std::array<std::string, 8> background_;
+    std::array<std::string, 256> glyphs_;
+    std::array<bool, 256> blank_{};
+    std::array<TerminalStyle, 32 * 8> styles_{};
+    bool colour_ = false;
+    bool erasesInColour_ = false;  // erased cells take the pen's background
+    int rows_;
+    int cols_;
+    int regionTop_ = 0;  // 0: unknown
+    int regionBottom_ = 0;
+    int cursorState_ = -1;  // 1 shown, 0 hidden, -1 unknown
+    bool valid_ = false;
+    Draft state_;
+    Grid shadow_{};
+};
+
+}  // namespace okupad
