@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -240,9 +241,9 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const Console& console
         if (!sameRow(next[r - 1], shadow_[r - 1])) order.push_back(r);
     auto cursorRow = std::find(order.begin(), order.end(), d.row);
     if (order.size() <= 4 && cursorRow != order.end() && cursorRow != order.begin()) {
-        std::vector<int> fromCursor{*cursorRow};
-        for (int r : order)
-            if (r != *cursorRow) fromCursor.push_back(r);
+        const int first = *cursorRow;
+        std::vector<int> fromCursor{first};
+        std::copy_if(order.begin(), order.end(), std::back_inserter(fromCursor), [first](int r) { return r != first; });
         if (orderCost(d, fromCursor, next, console) < orderCost(d, order, next, console)) order = fromCursor;
     }
     for (int r : order) paintRow(d, r, next[r - 1]);
@@ -251,7 +252,8 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const Console& console
 std::size_t ScreenPainter::orderCost(const Draft& d, const std::vector<int>& order, const Grid& next,
                                      const Console& console) {
     std::vector<Row> before;
-    for (int r : order) before.push_back(shadow_[r - 1]);
+    before.reserve(order.size());
+    std::transform(order.begin(), order.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
     Draft trial{std::string(), d.row, d.col, d.penKnown, d.penFg, d.penBg};
     for (int r : order) paintRow(trial, r, next[r - 1]);
     if (console.cursorShown()) moveTo(trial, console.cursorRow(), console.cursorCol());
@@ -325,13 +327,14 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
             const Look blank = want[c - 1];
             int lastChange = c;
             bool blankRest = blank.glyph == ' ';
-            for (int k = c; k <= Console::cols && blankRest; ++k) {
-                blankRest = want[k - 1] == blank;
-                if (have[k - 1] != want[k - 1]) lastChange = k;
+            for (std::size_t k = static_cast<std::size_t>(c) - 1; k < want.size() && blankRest; ++k) {
+                blankRest = want[k] == blank;
+                if (have[k] != want[k]) lastChange = static_cast<int>(k) + 1;
             }
             const bool penFits = d.penKnown && style(d.penFg, d.penBg).bg == style(blank.fg, blank.bg).bg;
             const std::size_t eraseCost = caps_.clearToLineEnd.size() + (penFits ? 0 : 5);
-            if (blankRest && eraseCost < static_cast<std::size_t>(lastChange - c + 1)) {
+            const int rewritten = lastChange - c + 1;
+            if (blankRest && eraseCost < static_cast<std::size_t>(rewritten)) {
                 moveTo(d, row, c);
                 setPen(d, blank);
                 d.bytes += caps_.clearToLineEnd;

@@ -77,7 +77,7 @@ private:
     const std::string& formatted(std::string& slot, const std::string& capability, int first, int second = 0) const;
 
     TerminalCapabilities caps_;
-    mutable std::array<std::string, Console::rows * Console::cols> cursorAddress_;
+    mutable std::array<std::string, std::size_t{Console::rows} * Console::cols> cursorAddress_;
     mutable std::array<std::string, Console::cols + 1> columnAddress_;
     mutable std::array<std::string, Console::cols + 1> cursorRight_;
     mutable std::array<std::string, Console::rows + 1> rowAddress_;
@@ -85,7 +85,7 @@ private:
     mutable std::array<std::string, 8> background_;
     std::array<std::string, 256> glyphs_;
     std::array<bool, 256> blank_{};
-    std::array<TerminalStyle, 32 * 8> styles_{};
+    std::array<TerminalStyle, std::size_t{32} * 8> styles_{};
     bool colour_ = false;
     bool erasesInColour_ = false;  // erased cells take the pen's background
     int rows_;

@@ -14,6 +14,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -302,7 +303,8 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final);
     pendingBytes_.erase(0, decoded.consumed);
-    for (std::string& key : decoded.keys) pendingKeys_.push_back(std::move(key));
+    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
+                        std::make_move_iterator(decoded.keys.end()));
     for (int i = 0; i < decoded.bells; ++i) terminal_.console().bell();
 }
 

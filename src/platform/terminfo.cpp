@@ -27,6 +27,7 @@ std::string withoutPadding(const char* text) {
 
 std::string text(const char* name) {
     const char* value = tigetstr(name);
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): tigetstr's mark for a capability that is no string.
     if (value == nullptr || value == reinterpret_cast<const char*>(-1)) return {};
     return withoutPadding(value);
 }
