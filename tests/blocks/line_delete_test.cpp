@@ -146,11 +146,7 @@ TEST_F(LineDelete, CtrlDBelowTheEndBlanksTheRowFromTheCursor) {
 
 TEST_F(LineDelete, DeletingLinesClearsTheHighlight) {
     loadLines(t, numberedLines(5));
-    t.ed.state.markShown = 1;
-    t.ed.state.markFirstLine = 1;
-    t.ed.state.markLastLine = 5;
-    t.ed.state.markFirstCol = 1;
-    t.ed.state.markLastCol = 3;
+    showBlock(t.ed.state, 1, 5, 1, 3);
     placeCursor(t, 3, 1);
     t.send("<^Y>");
     EXPECT_EQ(t.ed.state.markShown, 0);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
@@ -40,11 +41,7 @@ TEST(MainLoop, TypingInsideAHighlightedBlockKeepsTheBlockColourUnderTheCursor) {
     t.ed.state.insertMode = 0;
     t.start();
     EditorState& s = t.ed.state;
-    s.markShown = 1;
-    s.markFirstLine = 1;
-    s.markLastLine = 1;
-    s.markFirstCol = 1;
-    s.markLastCol = 5;
+    showBlock(s, 1, 1, 1, 5);
     t.send("x");
     EXPECT_EQ(t.cell(2, 1), (Cell{'x', 7, 0}));
     EXPECT_EQ(t.cell(2, 2).bg, 7);

@@ -8,6 +8,7 @@
 
 #include "core/screen.hpp"
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
@@ -197,11 +198,7 @@ TEST_F(Movement, EndDoesNotRefreshTheStatusFigures) {
 TEST_F(Movement, EndAfterDroppingAHighlightShowsTheCursor) {
     load(30);
     EditorState& s = t.ed.state;
-    s.markShown = 1;
-    s.markFirstLine = 1;
-    s.markLastLine = 3;
-    s.markFirstCol = 1;
-    s.markLastCol = 5;
+    showBlock(s, 1, 3, 1, 5);
     at(0, 8, 1);
     t.send("<End>");
     EXPECT_EQ(s.markShown, 0);
@@ -342,11 +339,7 @@ TEST_F(Movement, RightAtTheLineLengthStoresTheRow) {
 TEST_F(Movement, LeavingTheRowDropsTheBlockHighlight) {
     load(30);
     EditorState& s = t.ed.state;
-    s.markShown = 1;
-    s.markFirstLine = 1;
-    s.markLastLine = 3;
-    s.markFirstCol = 1;
-    s.markLastCol = 5;
+    showBlock(s, 1, 3, 1, 5);
     at(0, 8, 1);
     ASSERT_EQ(t.cell(3, 2).bg, 7);
     t.send("x<Down>");
@@ -360,11 +353,7 @@ TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
         SCOPED_TRACE(key);
         load(30);
         EditorState& s = t.ed.state;
-        s.markShown = 1;
-        s.markFirstLine = 1;
-        s.markLastLine = 30;
-        s.markFirstCol = 1;
-        s.markLastCol = 5;
+        showBlock(s, 1, 30, 1, 5);
         at(0, 8, 1);
         t.send(key);
         EXPECT_EQ(s.markShown, 0);

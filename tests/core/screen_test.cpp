@@ -4,19 +4,15 @@
 #include "core/text_form.hpp"
 #include "platform/error.hpp"
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
 
-void loadLines(Editor& ed, const std::vector<std::string>& lines) {
-    for (std::size_t i = 0; i < lines.size(); ++i) ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
-    ed.doc.setLastLine(static_cast<int>(lines.size()));
-}
-
 TEST(Screen, EndMarkerFollowsTheDocument) {
     TestEditor t;
     t.start();
-    loadLines(t.ed, {"one", "two", "three"});
+    loadLines(t, {"one", "two", "three"});
     redrawWindow(t.ed);
     EXPECT_EQ(t.row(2).substr(0, 5), "one  ");
     EXPECT_EQ(t.cell(4, 80).ch, 27);
@@ -37,7 +33,7 @@ TEST(Screen, EmptyDocumentPutsTheMarkerOnTheStatusLine) {
     t.start();
     redrawWindow(t.ed);
     EXPECT_EQ(t.cell(1, 80).ch, 27);
-    loadLines(t.ed, std::vector<std::string>(22, "x"));
+    loadLines(t, std::vector<std::string>(22, "x"));
     redrawWindow(t.ed);
     for (int r = 1; r <= 23; ++r) EXPECT_NE(t.cell(r, 80).ch, 27) << r;
 }
@@ -62,13 +58,9 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
 TEST(Screen, BlockHighlightIsARectangle) {
     TestEditor t;
     t.start();
-    loadLines(t.ed, {"first line", "ab", "", "a much longer line"});
+    loadLines(t, {"first line", "ab", "", "a much longer line"});
     EditorState& s = t.ed.state;
-    s.markShown = 1;
-    s.markFirstLine = 2;
-    s.markLastLine = 4;
-    s.markFirstCol = 5;
-    s.markLastCol = 9;
+    showBlock(s, 2, 4, 5, 9);
     redrawWindow(t.ed);
     for (int r = 3; r <= 5; ++r) {
         EXPECT_EQ(t.cell(r, 4).bg, 0) << r;

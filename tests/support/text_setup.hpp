@@ -35,6 +35,15 @@ inline std::string cells(const TestEditor& t, int row, int from, int to) {
     return t.row(row).substr(from - 1, to - from + 1);
 }
 
+// A shown block over lines firstLine..lastLine and columns firstCol..lastCol.
+inline void showBlock(EditorState& s, int firstLine, int lastLine, int firstCol, int lastCol) {
+    s.markShown = 1;
+    s.markFirstLine = firstLine;
+    s.markLastLine = lastLine;
+    s.markFirstCol = firstCol;
+    s.markLastCol = lastCol;
+}
+
 inline std::string blanks(int n) { return std::string(n, ' '); }
 
 }  // namespace okupad::test
