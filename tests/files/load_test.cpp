@@ -8,6 +8,7 @@
 
 #include "files/lesson_format.hpp"
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 #include "support/protected_lesson.hpp"
 
 namespace okupad::test {
@@ -25,12 +26,6 @@ std::string numberedFile(int lines, const std::string& prefix = "line ") {
     std::string text;
     for (int n = 1; n <= lines; ++n) text += prefix + std::to_string(n) + "\r\n";
     return text;
-}
-
-std::vector<std::string> documentLines(const Editor& ed) {
-    std::vector<std::string> lines;
-    for (int n = 1; n <= ed.doc.lastLine(); ++n) lines.push_back(ed.doc.line(n));
-    return lines;
 }
 
 // An 80-column row holding each text at its column.
@@ -92,7 +87,7 @@ TEST(Chooser, AnswersOutsideTheEntriesAskAgainAndHalvesGoToEven) {
     t.start("<F5>0<Enter>7<Enter>abc<Enter>-1<Enter>");
     EXPECT_EQ(t.row(14), rowOf({{1, "Enter choice, Press Enter: "}})) << "each answer asks again";
     t.send("<F5>0<Enter>2.5<Enter>");
-    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"from b"});
+    EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"from b"});
     EXPECT_EQ(t.ed.state.documentName, "B.OKU");
     EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
     EXPECT_EQ(t.row(2).substr(0, 7), "from b ");
@@ -179,7 +174,7 @@ TEST(Load, AppendingAsksFirst) {
         t.send(std::string("<F5>1<Enter>") + (yes ? "y" : "n"));
         std::vector<std::string> expected = {"doc 1"};
         if (yes) expected.insert(expected.end(), {"more 1", "more 2"});
-        EXPECT_EQ(documentLines(t.ed), expected) << yes;
+        EXPECT_EQ(documentLines(t.ed.doc), expected) << yes;
         EXPECT_EQ(t.ed.state.documentName, "MORE.OKU") << yes;
         EXPECT_NE(t.ed.state.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
         if (!yes) {
@@ -199,7 +194,7 @@ TEST(Load, LinesLoseTrailingBlanksAndAreCutTo79) {
     TestEditor t;
     t.dir.write("L.OKU", std::string(100, 'x') + "\r\n     \r\n  lead  \r\nlf only\ncr only\rlast");
     t.start("<F5>1<Enter>");
-    EXPECT_EQ(documentLines(t.ed),
+    EXPECT_EQ(documentLines(t.ed.doc),
               (std::vector<std::string>{std::string(79, 'x'), "", "  lead", "lf only", "cr only", "last"}));
 }
 
@@ -244,7 +239,7 @@ TEST(Load, EveryByteButCrAndLfSurvivesALoadAndASave) {
     TestEditor t;
     t.dir.write("ALL.OKU", file);
     t.start("<F5>1<Enter><F7>COPY<Enter>R");
-    EXPECT_EQ(documentLines(t.ed), lines);
+    EXPECT_EQ(documentLines(t.ed.doc), lines);
     EXPECT_EQ(t.dir.read("COPY.OKU"), file);
 }
 
@@ -268,7 +263,7 @@ TEST(Load, BadInputNeverBreaksTheEditor) {
             EXPECT_EQ(t.ed.doc.lastLine(), c.lines) << c.name;
         }
         EXPECT_GT(t.ed.doc.lastLine(), 0) << c.name;
-        for (const std::string& line : documentLines(t.ed)) {
+        for (const std::string& line : documentLines(t.ed.doc)) {
             EXPECT_LE(line.size(), 79u);
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
             EXPECT_TRUE(line.size() == 79 || line.empty() || line.back() != ' ');
@@ -282,7 +277,7 @@ TEST(Protected, TheRightPasswordReadsTheLesson) {
                                                std::string(90, 'y'), "", "\xFB\xFE\x80 end"},
                                               "sesame"));
     t.start("<F5>1<Enter>Sesame  <Enter>");
-    EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
                                                              std::string(79, 'y'), "", "\xFB\xFE\x80 end"}));
     EXPECT_EQ(t.ed.state.protectedFlag, 0);
     EXPECT_EQ(t.ed.state.documentName, "SECRET.OKU");
@@ -318,7 +313,7 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
     // Only the lessons and End can be chosen now.
     t.send("<F5>4<Enter>5<Enter>1<Enter>");
-    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"plain"});
+    EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"plain"});
     EXPECT_EQ(t.ed.state.protectedFlag, 0);
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
@@ -368,7 +363,7 @@ TEST(Protected, ABadRunIsErrorFiveAndKeepsTheLinesBefore) {
         TestEditor t;
         t.dir.write("P.OKU", file);
         t.start("<F5>1<Enter>pw<Enter><Enter>");
-        EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"one", "two"}));
+        EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two"}));
         EXPECT_EQ(t.row(2).substr(0, 4), "one ");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_EQ(t.ed.state.protectedFlag, 1) << "the lesson was not read through";
@@ -387,7 +382,7 @@ TEST(StartFile, TheCommandLineOpensTheLesson) {
         TestEditor t(c.commandLine);
         t.dir.write(c.onDisk, "first\r\nsecond\r\n");
         t.start();
-        EXPECT_EQ(documentLines(t.ed), (std::vector<std::string>{"first", "second"})) << c.commandLine;
+        EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"first", "second"})) << c.commandLine;
         EXPECT_EQ(t.ed.state.documentName, c.documentName);
         EXPECT_EQ(t.ed.state.fileName, c.documentName);
         EXPECT_EQ(t.ed.state.startFilePending, 0);
@@ -415,7 +410,7 @@ TEST(StartFile, AProtectedStartFileAsksForThePassword) {
     TestEditor t("SECRET");
     t.dir.write("SECRET.OKU", protectedLesson({"hidden"}, "pw"));
     t.start("pw<Enter>");
-    EXPECT_EQ(documentLines(t.ed), std::vector<std::string>{"hidden"});
+    EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"hidden"});
 }
 
 }  // namespace

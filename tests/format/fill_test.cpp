@@ -5,6 +5,7 @@
 #include "core/screen.hpp"
 #include "format/fill.hpp"
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
@@ -14,12 +15,6 @@ Document documentOf(const std::vector<std::string>& lines) {
     for (std::size_t i = 0; i < lines.size(); ++i) doc.setLine(static_cast<int>(i) + 1, lines[i]);
     doc.setLastLine(static_cast<int>(lines.size()));
     return doc;
-}
-
-std::vector<std::string> linesOf(const Document& doc) {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= doc.lastLine(); ++i) lines.push_back(doc.line(i));
-    return lines;
 }
 
 std::vector<std::string> wordsOf(const std::vector<std::string>& lines) {
@@ -55,7 +50,7 @@ TEST_P(FillCommand, RefillsFromTheCursorLineToTheParagraphEnd) {
     const FillCase& c = GetParam();
     TestEditor t;
     fillAt(t, c.before, c.cursorLine);
-    EXPECT_EQ(linesOf(t.ed.doc), c.after);
+    EXPECT_EQ(documentLines(t.ed.doc), c.after);
     for (std::size_t i = 0; i < c.after.size() && i < 22; ++i)
         EXPECT_EQ(t.row(static_cast<int>(i) + 2).substr(0, c.after[i].size()), c.after[i]) << "row " << i + 2;
     EXPECT_EQ(t.ed.state.cursorRow, c.cursorLine + 1);
@@ -117,14 +112,14 @@ TEST(Fill, TakesAtMostAHundredLines) {
     EXPECT_EQ(expected.stop, 101);
     std::vector<std::string> after = expected.lines;
     after.insert(after.end(), input.begin() + 100, input.end());
-    EXPECT_EQ(linesOf(t.ed.doc), after);
+    EXPECT_EQ(documentLines(t.ed.doc), after);
     EXPECT_EQ(wordsOf(expected.lines), std::vector<std::string>(input.begin(), input.begin() + 100));
 }
 
 TEST(Fill, AParagraphAtTheEndLeavesTheLastLineOnItsLastOutputLine) {
     TestEditor t;
     fillAt(t, {"head", "", "a", "b", "c", "d"}, 3);
-    EXPECT_EQ(linesOf(t.ed.doc), (std::vector<std::string>{"head", "", "a b c d "}));
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"head", "", "a b c d "}));
     EXPECT_EQ(t.ed.doc.line(4), "");
 }
 
@@ -137,7 +132,7 @@ TEST(Fill, GrowsTheDocumentBeyondAHundredOutputLines) {
     input.push_back("tail");
     TestEditor t;
     fillAt(t, input, 1, 20);
-    std::vector<std::string> after = linesOf(t.ed.doc);
+    std::vector<std::string> after = documentLines(t.ed.doc);
     ASSERT_GT(after.size(), 200u);
     EXPECT_EQ(after.back(), "tail");
     EXPECT_EQ(after[after.size() - 2], "");
@@ -169,7 +164,7 @@ TEST(Fill, RefusesToGrowTheDocumentPastItsCapacity) {
     TestEditor t;
     fillAt(t, input, 1, 20);
     EXPECT_EQ(t.ed.doc.lastLine(), Document::maxLines);
-    EXPECT_EQ(linesOf(t.ed.doc), input);
+    EXPECT_EQ(documentLines(t.ed.doc), input);
     EXPECT_EQ(t.console.bellCount(), 1);
 }
 
@@ -185,7 +180,7 @@ TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
     fillAt(t, input, 1);
     EXPECT_EQ(t.row(18).substr(0, 21), "Error  14   Ref: 4102") << "the filled line needs a byte more than is free";
     // The recovery from a full memory drops the last lines; the paragraph is untouched.
-    std::vector<std::string> kept = linesOf(t.ed.doc);
+    std::vector<std::string> kept = documentLines(t.ed.doc);
     ASSERT_GT(kept.size(), 900u);
     kept.pop_back();
     EXPECT_EQ(kept, std::vector<std::string>(input.begin(), input.begin() + static_cast<long>(kept.size())));
@@ -201,14 +196,14 @@ TEST(Fill, StoresTheCursorRowBeforeFilling) {
     t.ed.state.cursorCol = 5;
     t.ed.console.moveTo(3, 5);
     t.send("extra<^F>");
-    EXPECT_EQ(linesOf(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));
     EXPECT_EQ(t.ed.state.lineDirty, 0);
 }
 
 TEST(Fill, ACursorBelowTheDocumentMakesItsLineTheLast) {
     TestEditor t;
     fillAt(t, {"a", "b"}, 5);
-    EXPECT_EQ(linesOf(t.ed.doc), (std::vector<std::string>{"a", "b", "", "", ""}));
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"a", "b", "", "", ""}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "core/screen.hpp"
 #include "core/startup.hpp"
 #include "support/harness.hpp"
+#include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
@@ -20,12 +21,6 @@ void showDocument(TestEditor& t, const std::vector<std::string>& lines, int topL
 std::vector<std::string> numberedLines(int count) {
     std::vector<std::string> lines;
     for (int i = 1; i <= count; ++i) lines.push_back("line " + std::to_string(i));
-    return lines;
-}
-
-std::vector<std::string> linesOf(const Document& doc) {
-    std::vector<std::string> lines;
-    for (int i = 1; i <= doc.lastLine(); ++i) lines.push_back(doc.line(i));
     return lines;
 }
 
@@ -149,8 +144,8 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     t.ed.state.cursorCol = 3;
     showDocument(t, {"aaaa bbbb cccc dd x", "aaaa bbbb cccc dd y", "last"});
     t.send("<^R>x/yz<Enter>R");
-    EXPECT_EQ(linesOf(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));
-    for (int r = 2; r <= 5; ++r) EXPECT_EQ(t.row(r), (linesOf(t.ed.doc)[r - 2] + std::string(80, ' ')).substr(0, 80));
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));
+    for (int r = 2; r <= 5; ++r) EXPECT_EQ(t.row(r), (documentLines(t.ed.doc)[r - 2] + std::string(80, ' ')).substr(0, 80));
     EXPECT_EQ(t.ed.state.cursorRow, 2);
     EXPECT_EQ(t.ed.state.cursorCol, 3);
 
@@ -159,7 +154,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     shorter.ed.state.lineLength = 20;
     showDocument(shorter, {"aaaa bbbb cccc d x"});
     shorter.send("<^R>x/yz<Enter>R");
-    EXPECT_EQ(linesOf(shorter.ed.doc), std::vector<std::string>{"aaaa bbbb cccc d yz"}) << "19 columns do not split";
+    EXPECT_EQ(documentLines(shorter.ed.doc), std::vector<std::string>{"aaaa bbbb cccc d yz"}) << "19 columns do not split";
 }
 
 TEST(Replace, ALineWithoutBlanksIsSplitHardAndTheMovedTextIsScannedAgain) {
@@ -168,7 +163,7 @@ TEST(Replace, ALineWithoutBlanksIsSplitHardAndTheMovedTextIsScannedAgain) {
     t.ed.state.lineLength = 20;
     showDocument(t, {"abcdefghijklmnopqrstuvwX", "end"});
     t.send("<^R>X/XY<Enter>N");
-    EXPECT_EQ(linesOf(t.ed.doc), (std::vector<std::string>{"abcdefghijklmnopqrst", "uvwXYY", "end"}));
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"abcdefghijklmnopqrst", "uvwXYY", "end"}));
 }
 
 TEST(Replace, PagesThroughTheDocumentAskingBetweenPages) {
@@ -253,7 +248,7 @@ TEST(Replace, ASplitThatWouldPassTheCapacityEndsTheCommand) {
     showDocument(t, lines);
     t.send("<^R>cat/cccc dddd ee<Enter>N");
     EXPECT_EQ(t.console.bellCount(), 1);
-    EXPECT_EQ(linesOf(t.ed.doc), lines);
+    EXPECT_EQ(documentLines(t.ed.doc), lines);
     EXPECT_EQ(t.cell(2, 11).bg, 0) << "shown without the highlight";
     EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
 }
