@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/editor_state.hpp"
+#include "screen/editor.hpp"
 #include "support/fuzz_editor.hpp"
 
 namespace {

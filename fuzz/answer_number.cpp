@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/text_form.hpp"
+#include "model/text_form.hpp"
 #include "support/fuzz_editor.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

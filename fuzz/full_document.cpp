@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/document.hpp"
+#include "model/document.hpp"
 #include "support/fuzz_editor.hpp"
 
 namespace {

@@ -7,12 +7,12 @@
 #include <new>
 #include <stdexcept>
 
-#include "core/document.hpp"
-#include "core/main_loop.hpp"
-#include "core/screen.hpp"
-#include "core/startup.hpp"
-#include "files/error_recovery.hpp"
-#include "platform/error.hpp"
+#include "model/document.hpp"
+#include "app/main_loop.hpp"
+#include "screen/screen.hpp"
+#include "app/startup.hpp"
+#include "app/error_recovery.hpp"
+#include "model/editor_error.hpp"
 
 namespace okupad::fuzz {
 
@@ -52,7 +52,7 @@ void ScratchDirectory::write(const std::string& name, std::string_view bytes) co
 void SandboxFiles::confine(const std::string& name) const {
     std::filesystem::path path = (root_ / resolve(name)).lexically_normal();
     auto [end, unused] = std::mismatch(root_.begin(), root_.end(), path.begin(), path.end());
-    if (end != root_.end()) throw EditorError(err::pathNotFound, 0);
+    if (end != root_.end()) throw DosError(err::pathNotFound);
 }
 
 FileHandle SandboxFiles::open(const std::string& name, FileMode mode) {
@@ -63,7 +63,7 @@ FileHandle SandboxFiles::open(const std::string& name, FileMode mode) {
 bool SandboxFiles::exists(const std::string& name) {
     try {
         confine(name);
-    } catch (const EditorError&) {
+    } catch (const DosError&) {
         return false;
     }
     return FileService::exists(name);
@@ -83,7 +83,7 @@ void SandboxFiles::rename(const std::string& from, const std::string& to) {
 std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
     try {
         confine(pattern);
-    } catch (const EditorError& e) {
+    } catch (const DosError& e) {
         if (e.code() == err::pathNotFound) return {};
         throw;
     }
@@ -122,15 +122,15 @@ void FuzzEditor::run() {
         ResumePoint at = ResumePoint::restartView;
         try {
             at = startUp(ed);
-        } catch (const EditorError& e) {
-            at = errorRecovery(ed, e.code(), e.reference() != 0 ? e.reference() : ed.step);
+        } catch (const DosError& e) {
+            at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
         }
         for (;;) {
             try {
                 if (at == ResumePoint::loopTop) checkLoopTop(ed);
                 at = runResumePoint(ed, at);
-            } catch (const EditorError& e) {
-                at = errorRecovery(ed, e.code(), e.reference() != 0 ? e.reference() : ed.step);
+            } catch (const DosError& e) {
+                at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
             } catch (const std::bad_alloc&) {
                 at = errorRecovery(ed, err::outOfMemory, ed.step);
             }

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/editor_state.hpp"
-#include "platform/console.hpp"
+#include "screen/editor.hpp"
+#include "screen/console.hpp"
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"

@@ -3,55 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "core/prompts.hpp"
-#include "core/movement.hpp"
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
-#include "files/session.hpp"
+#include "screen/prompts.hpp"
+#include "screen/window.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "screen/work_files.hpp"
 
 namespace okupad {
-
-namespace {
-
-void blankFromCursor(Editor& ed) {
-    const EditorState& s = ed.state;
-    ed.console.showCursor(false);
-    writeAt(ed, s.cursorRow, s.cursorCol, std::string(std::max(0, 80 - s.cursorCol), ' '));
-}
-
-}  // namespace
-
-void deleteLines(Editor& ed, int first, int count) {
-    writeAt(ed, 1, 1, "DELETING  ");
-    int last = ed.doc.lastLine();
-    if (last - first < count) {
-        for (int n = first; n <= last; ++n) ed.doc.setLine(n, {});
-        if (first - 1 < last) ed.doc.setLastLine(first - 1);
-    } else {
-        ed.doc.shiftLines(first + count, -count);
-    }
-    redrawWindow(ed);
-}
-
-void deleteToEnd(Editor& ed) {
-    EditorState& s = ed.state;
-    int first = cursorLine(ed);
-    s.markShown = 0;
-    blankFromCursor(ed);
-    s.lineDirty = 1;
-    if (first > ed.doc.lastLine()) return;
-    if (s.cursorCol == s.leftMargin) {
-        deleteLines(ed, first, 1);
-        // The row now pictures the line that moved up (or nothing); storing it
-        // again would cut a long line to the row or bring a removed last line back.
-        s.lineDirty = 0;
-        return;
-    }
-    std::string text = ed.doc.line(first);
-    text.resize(std::min(text.size(), static_cast<std::size_t>(s.cursorCol - 1)));
-    ed.doc.setLine(first, std::move(text));
-    blankFromCursor(ed);
-}
 
 ResumePoint deleteLinesCommand(Editor& ed) {
     EditorState& s = ed.state;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/movement.hpp"
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
+#include "screen/window.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
 
 namespace okupad {
 
@@ -107,11 +107,6 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
 
 std::string copyNote(int count) { return "COPY:" + signedNumber(count) + " LINES"; }
 
-bool roomForLines(Editor& ed, int lines) {
-    if (lines <= Document::maxLines) return true;
-    ed.console.bell();
-    return false;
-}
 
 ResumePoint markCommand(Editor& ed) {
     if (ed.state.markPending == 0)

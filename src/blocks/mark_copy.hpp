@@ -3,8 +3,8 @@
 // text as new lines (F10) or over the text at the cursor (CTRL-C).
 #include <string>
 
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 
@@ -17,8 +17,5 @@ ResumePoint markCommand(Editor& ed);
 ResumePoint insertCopyCommand(Editor& ed);
 ResumePoint overwriteCopyCommand(Editor& ed);
 
-// True when the document may have `lines` lines; otherwise the bell sounds
-// and the caller refuses its command.
-bool roomForLines(Editor& ed, int lines);
 
 }  // namespace okupad

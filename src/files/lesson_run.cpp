@@ -1,8 +1,8 @@
 #include "files/lesson_run.hpp"
 
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
-#include "files/session.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "screen/work_files.hpp"
 
 namespace okupad {
 

@@ -4,12 +4,12 @@
 #include <array>
 #include <vector>
 
-#include "core/prompts.hpp"
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
-#include "files/lesson_format.hpp"
-#include "files/session.hpp"
-#include "platform/error.hpp"
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "model/lesson_format.hpp"
+#include "screen/work_files.hpp"
+#include "model/editor_error.hpp"
 
 namespace okupad {
 
@@ -180,7 +180,7 @@ bool openLessonFile(Editor& ed, const std::string& name) {
         closeQuietly(ed, ed.state.lessonFile);
         s.lessonFile = ed.files.open(name, FileMode::read);
         return true;
-    } catch (const EditorError&) {
+    } catch (const DosError&) {
         closeQuietly(ed, ed.state.lessonFile);
         return false;
     }

@@ -3,8 +3,8 @@
 // password check of protected lessons.
 #include <string>
 
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

@@ -1,6 +1,6 @@
 #include "files/outside.hpp"
 
-#include "core/screen.hpp"
+#include "screen/screen.hpp"
 
 namespace okupad {
 

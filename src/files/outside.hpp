@@ -1,7 +1,7 @@
 #pragma once
 // F1 and CTRL-F1: outside programs that borrow the screen and give it back.
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

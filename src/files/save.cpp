@@ -1,10 +1,10 @@
 #include "files/save.hpp"
 
-#include "core/prompts.hpp"
-#include "core/screen.hpp"
-#include "files/lesson_format.hpp"
-#include "files/session.hpp"
-#include "platform/error.hpp"
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/lesson_format.hpp"
+#include "screen/work_files.hpp"
+#include "model/editor_error.hpp"
 
 namespace okupad {
 
@@ -77,7 +77,7 @@ void makeBackup(Editor& ed) {
     ed.sound.play(backupPause);
     try {
         if (ed.files.exists(backup)) ed.files.remove(backup);
-    } catch (const EditorError&) {
+    } catch (const DosError&) {
         // A backup that cannot be deleted makes the rename below fail and report.
     }
     closeAllFiles(ed);

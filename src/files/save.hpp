@@ -1,7 +1,7 @@
 #pragma once
 // F7 save with the ".BAK" backup, and the Esc exit dialog.
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

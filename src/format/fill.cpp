@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
-#include "core/screen.hpp"
-#include "platform/error.hpp"
+#include "screen/screen.hpp"
+#include "model/editor_error.hpp"
 
 namespace okupad {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "core/prompts.hpp"
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
 
 namespace okupad {
 

@@ -3,8 +3,8 @@
 // layout commands: right justification and centring of the cursor's row.
 #include <string_view>
 
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

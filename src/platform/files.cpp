@@ -13,7 +13,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/error.hpp"
+#include "platform/dos_error.hpp"
 
 namespace okupad {
 
@@ -23,7 +23,7 @@ constexpr std::size_t chunkSize = std::size_t{64} * 1024;
 
 using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 
-[[noreturn]] void fail(int code) { throw EditorError(code, 0); }
+[[noreturn]] void fail(int code) { throw DosError(code); }
 
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
@@ -324,7 +324,7 @@ void FileService::close(FileHandle file) {
     if (f->mode != FileMode::read) {
         try {
             f->flush();
-        } catch (const EditorError& e) {
+        } catch (const DosError& e) {
             code = e.code();
         }
         // Devices and pipes cannot be synced; that is no failure.
@@ -343,7 +343,7 @@ void FileService::closeAll() {
     while (!open_.empty()) {
         try {
             close(static_cast<FileHandle>(open_.size()));
-        } catch (const EditorError&) {
+        } catch (const DosError&) {
             // Ending everything: a file that cannot be flushed is given up.
         }
     }
@@ -353,7 +353,7 @@ bool FileService::exists(const std::string& name) {
     std::string path;
     try {
         path = resolve(name);
-    } catch (const EditorError&) {
+    } catch (const DosError&) {
         return false;
     }
     struct stat st{};
@@ -390,7 +390,7 @@ std::vector<std::string> FileService::list(const std::string& pattern) {
     if (cut > 0) {
         try {
             dir = resolve(pattern.substr(0, cut));
-        } catch (const EditorError& e) {
+        } catch (const DosError& e) {
             if (e.code() == err::pathNotFound) return {};
             throw;
         }

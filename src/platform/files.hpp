@@ -2,8 +2,7 @@
 // DOS-style files on a Unix file system. Names may use "\" or "/" as the
 // separator and a drive prefix "X:" (mapped through $OKUPAD_DRIVE_X); existing
 // files and directories are found case-insensitively, component by component.
-// Every failure throws EditorError with the matching DOS error code and
-// reference 0.
+// Every failure throws DosError with the matching DOS error code.
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 // Outside programs: commands run through the shell, the interactive shell and
-// the program that replaces the editor. Failures to start throw EditorError.
+// the program that replaces the editor. Failures to start throw DosError.
 #include <string>
 
 namespace okupad {

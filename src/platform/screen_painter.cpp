@@ -108,20 +108,20 @@ ScreenPainter::Look ScreenPainter::erased(const Draft& d) const {
     return Look{};
 }
 
-std::string ScreenPainter::paint(const Console& console) {
+std::string ScreenPainter::paint(const CellGrid& console) {
     Draft d = std::move(state_);
     d.bytes.clear();
     const bool everything = !valid_;
     if (everything) startOver(d, console);
     Grid next;
-    for (int r = 1; r <= Console::rows; ++r) {
+    for (int r = 1; r <= CellGrid::rows; ++r) {
         Row& row = next[r - 1];
         if (!everything && !console.rowChanged(r)) {
             row = shadow_[r - 1];
             continue;
         }
         const auto& cells = console.rowCells(r);
-        for (int c = 0; c < Console::cols; ++c) row[c] = look(cells[c]);
+        for (int c = 0; c < CellGrid::cols; ++c) row[c] = look(cells[c]);
     }
     scroll(d, next);
     paintRows(d, next, console);
@@ -132,14 +132,14 @@ std::string ScreenPainter::paint(const Console& console) {
     return bytes;
 }
 
-void ScreenPainter::startOver(Draft& d, const Console& console) {
+void ScreenPainter::startOver(Draft& d, const CellGrid& console) {
     if (!caps_.scrollRegion.empty()) d.bytes += formatCapability(caps_.scrollRegion, 0, rows_ - 1);
     regionTop_ = 1;
     regionBottom_ = rows_;
     d.row = d.col = 0;
     // The screen is erased in the background most of the console has.
     std::array<int, 8> counts{};
-    for (int r = 1; r <= Console::rows; ++r)
+    for (int r = 1; r <= CellGrid::rows; ++r)
         for (const Cell& cell : console.rowCells(r)) ++counts[cell.bg & 7];
     auto background = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
     d.penKnown = false;
@@ -160,11 +160,11 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
     const bool reverse = !caps_.scrollReverse.empty() || !caps_.scrollReverseBy.empty();
     // Rows compared by a hash of their cells first, and what drawing each
     // changed row afresh would cost, roughly.
-    std::array<std::uint64_t, Console::rows> wanted{};
-    std::array<std::uint64_t, Console::rows> shown{};
-    std::array<int, Console::rows> price{};
+    std::array<std::uint64_t, CellGrid::rows> wanted{};
+    std::array<std::uint64_t, CellGrid::rows> shown{};
+    std::array<int, CellGrid::rows> price{};
     int changed = 0;
-    for (int r = 0; r < Console::rows; ++r) {
+    for (int r = 0; r < CellGrid::rows; ++r) {
         price[r] = sameRow(next[r], shadow_[r]) ? 0 : -1;
         if (price[r] != 0) ++changed;
     }
@@ -175,7 +175,7 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
                                                               [](const Look& l) { return l.glyph != ' '; }));
         return price[r - 1];
     };
-    for (int r = 0; r < Console::rows; ++r) {
+    for (int r = 0; r < CellGrid::rows; ++r) {
         wanted[r] = rowHash(next[r]);
         shown[r] = rowHash(shadow_[r]);
     }
@@ -184,9 +184,9 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
     int bestTop = 0;
     int bestBottom = 0;
     int bestCount = 0;
-    for (int k = 1 - Console::rows; k < Console::rows; ++k) {
+    for (int k = 1 - CellGrid::rows; k < CellGrid::rows; ++k) {
         if (k == 0 || (k > 0 && !forward) || (k < 0 && !reverse)) continue;
-        const int last = std::min(Console::rows, Console::rows - k);
+        const int last = std::min(CellGrid::rows, CellGrid::rows - k);
         int r = std::max(1, 1 - k);
         while (r <= last) {
             const int start = r;
@@ -213,7 +213,7 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
     }
     const int n = std::abs(count);
     // The rows that come in are erased in the colours of the row that will show there.
-    if (erasesInColour_) setPen(d, Look{' ', 7, next[(count > 0 ? bottom : top) - 1][Console::cols - 1].bg});
+    if (erasesInColour_) setPen(d, Look{' ', 7, next[(count > 0 ? bottom : top) - 1][CellGrid::cols - 1].bg});
     const std::string& one = count > 0 ? caps_.scrollForward : caps_.scrollReverse;
     const std::string& many = count > 0 ? caps_.scrollForwardBy : caps_.scrollReverseBy;
     if (!one.empty() && (n == 1 || many.empty())) {
@@ -235,9 +235,9 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
 
 // Rows go top to bottom; when only a few changed, starting with the one the
 // cursor is on may save moving there and back, and the shorter order wins.
-void ScreenPainter::paintRows(Draft& d, const Grid& next, const Console& console) {
+void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& console) {
     std::vector<int> order;
-    for (int r = 1; r <= Console::rows; ++r)
+    for (int r = 1; r <= CellGrid::rows; ++r)
         if (!sameRow(next[r - 1], shadow_[r - 1])) order.push_back(r);
     auto cursorRow = std::find(order.begin(), order.end(), d.row);
     if (order.size() <= 4 && cursorRow != order.end() && cursorRow != order.begin()) {
@@ -250,7 +250,7 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const Console& console
 }
 
 std::size_t ScreenPainter::orderCost(const Draft& d, const std::vector<int>& order, const Grid& next,
-                                     const Console& console) {
+                                     const CellGrid& console) {
     std::vector<Row> before;
     before.reserve(order.size());
     std::transform(order.begin(), order.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
@@ -266,7 +266,7 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
     if (sameRow(have, want)) return;
     int first = 0;
     int last = 0;
-    for (int c = 1; c <= Console::cols; ++c) {
+    for (int c = 1; c <= CellGrid::cols; ++c) {
         if (have[c - 1] == want[c - 1]) continue;
         if (first == 0) first = c;
         last = c;
@@ -276,7 +276,7 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
     Row bestRow = have;
     writeChanges(best, row, bestRow, want);
     // The rest of the row moved sideways: let the terminal shift it.
-    const bool shifts = cols_ == Console::cols && last - first >= 2;
+    const bool shifts = cols_ == CellGrid::cols && last - first >= 2;
     for (int n = 1; shifts && n <= std::min(longestShift, last - first); ++n) {
         for (bool insert : {true, false}) {
             const std::string& one = insert ? caps_.insertCharacter : caps_.deleteCharacter;
@@ -294,11 +294,11 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
             trial.bytes += operation;
             const Look blank = erased(trial);
             if (insert) {
-                for (int c = Console::cols; c >= first + n; --c) shifted[c - 1] = shifted[c - 1 - n];
+                for (int c = CellGrid::cols; c >= first + n; --c) shifted[c - 1] = shifted[c - 1 - n];
                 for (int c = first; c < first + n; ++c) shifted[c - 1] = blank;
             } else {
-                for (int c = first; c <= Console::cols - n; ++c) shifted[c - 1] = shifted[c - 1 + n];
-                for (int c = Console::cols - n + 1; c <= Console::cols; ++c) shifted[c - 1] = blank;
+                for (int c = first; c <= CellGrid::cols - n; ++c) shifted[c - 1] = shifted[c - 1 + n];
+                for (int c = CellGrid::cols - n + 1; c <= CellGrid::cols; ++c) shifted[c - 1] = blank;
             }
             writeChanges(trial, row, shifted, want);
             if (trial.bytes.size() < best.bytes.size()) {
@@ -320,8 +320,8 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
     const bool canErase = erasesInColour_ && !caps_.clearToLineEnd.empty();
     int c = 1;
     for (;;) {
-        while (c <= Console::cols && have[c - 1] == want[c - 1]) ++c;
-        if (c > Console::cols) return;
+        while (c <= CellGrid::cols && have[c - 1] == want[c - 1]) ++c;
+        if (c > CellGrid::cols) return;
         if (canErase) {
             // The rest of the row blank in one colour: erase it when that is shorter than writing it.
             const Look blank = want[c - 1];
@@ -343,7 +343,7 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
             }
         }
         moveTo(d, row, c);
-        while (c <= Console::cols) {
+        while (c <= CellGrid::cols) {
             if (have[c - 1] != want[c - 1]) {
                 put(d, row, c, want[c - 1]);
                 have[c - 1] = want[c - 1];
@@ -351,8 +351,8 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
                 continue;
             }
             int next = c;
-            while (next <= Console::cols && have[next - 1] == want[next - 1]) ++next;
-            if (next > Console::cols || d.row == 0) return;
+            while (next <= CellGrid::cols && have[next - 1] == want[next - 1]) ++next;
+            if (next > CellGrid::cols || d.row == 0) return;
             // A few unchanged cells in the pen's colours are cheaper to write again than to move over.
             std::size_t rewrite = 0;
             bool samePen = true;
@@ -422,7 +422,7 @@ std::optional<std::string> ScreenPainter::horizontalMove(int from, int to) const
 void ScreenPainter::moveTo(Draft& d, int row, int col) const {
     if (d.row == row && d.col == col) return;
     std::string best =
-        formatted(cursorAddress_[(row - 1) * Console::cols + col - 1], caps_.cursorAddress, row - 1, col - 1);
+        formatted(cursorAddress_[(row - 1) * CellGrid::cols + col - 1], caps_.cursorAddress, row - 1, col - 1);
     if (d.row != 0) {
         std::optional<std::string> vertical;
         if (row == d.row) vertical = std::string();
@@ -450,7 +450,7 @@ void ScreenPainter::moveTo(Draft& d, int row, int col) const {
     d.col = col;
 }
 
-void ScreenPainter::placeCursor(Draft& d, const Console& console) {
+void ScreenPainter::placeCursor(Draft& d, const CellGrid& console) {
     if (console.cursorShown()) {
         moveTo(d, console.cursorRow(), console.cursorCol());
         if (cursorState_ != 1) d.bytes += caps_.cursorVisible;

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/console.hpp"
+#include "platform/cell_grid.hpp"
 #include "platform/terminal_colours.hpp"
 #include "platform/terminfo.hpp"
 
@@ -23,10 +23,10 @@ public:
 
     // The terminal's new size; what it shows becomes unknown.
     void resize(int rows, int cols);
-    bool fits() const { return rows_ >= Console::rows && cols_ >= Console::cols; }
+    bool fits() const { return rows_ >= CellGrid::rows && cols_ >= CellGrid::cols; }
 
     // The bytes that make the terminal show `console`, its cursor included.
-    std::string paint(const Console& console);
+    std::string paint(const CellGrid& console);
     // `text` alone on a cleared screen, for a terminal too small for the console.
     std::string paintMessage(std::string_view text);
     // Starts the full-screen mode; the next paint redraws everything.
@@ -44,8 +44,8 @@ private:
         std::uint8_t bg = unknown;
         bool operator==(const Look&) const = default;
     };
-    using Row = std::array<Look, Console::cols>;
-    using Grid = std::array<Row, Console::rows>;
+    using Row = std::array<Look, CellGrid::cols>;
+    using Grid = std::array<Row, CellGrid::rows>;
     struct Draft {  // output under construction and the terminal state it leaves
         std::string bytes;
         int row = 0;  // 0: unknown
@@ -60,27 +60,27 @@ private:
     Look look(const Cell& cell) const;
     const TerminalStyle& style(std::uint8_t fg, std::uint8_t bg) const { return styles_[fg * 8 + bg]; }
     Look erased(const Draft& d) const;
-    void startOver(Draft& d, const Console& console);
+    void startOver(Draft& d, const CellGrid& console);
     void scroll(Draft& d, const Grid& next);
     void scrollRegion(Draft& d, int top, int bottom, int count, const Grid& next);
-    void paintRows(Draft& d, const Grid& next, const Console& console);
-    std::size_t orderCost(const Draft& d, const std::vector<int>& order, const Grid& next, const Console& console);
+    void paintRows(Draft& d, const Grid& next, const CellGrid& console);
+    std::size_t orderCost(const Draft& d, const std::vector<int>& order, const Grid& next, const CellGrid& console);
     void paintRow(Draft& d, int row, const Row& want);
     void writeChanges(Draft& d, int row, Row& have, const Row& want) const;
     void put(Draft& d, int row, int col, const Look& cell) const;
     void setPen(Draft& d, const Look& cell) const;
     void moveTo(Draft& d, int row, int col) const;
     std::optional<std::string> horizontalMove(int from, int to) const;
-    void placeCursor(Draft& d, const Console& console);
+    void placeCursor(Draft& d, const CellGrid& console);
 
     // A capability with its parameters, formatted once.
     const std::string& formatted(std::string& slot, const std::string& capability, int first, int second = 0) const;
 
     TerminalCapabilities caps_;
-    mutable std::array<std::string, std::size_t{Console::rows} * Console::cols> cursorAddress_;
-    mutable std::array<std::string, Console::cols + 1> columnAddress_;
-    mutable std::array<std::string, Console::cols + 1> cursorRight_;
-    mutable std::array<std::string, Console::rows + 1> rowAddress_;
+    mutable std::array<std::string, std::size_t{CellGrid::rows} * CellGrid::cols> cursorAddress_;
+    mutable std::array<std::string, CellGrid::cols + 1> columnAddress_;
+    mutable std::array<std::string, CellGrid::cols + 1> cursorRight_;
+    mutable std::array<std::string, CellGrid::rows + 1> rowAddress_;
     mutable std::array<std::string, 16> foreground_;
     mutable std::array<std::string, 8> background_;
     std::array<std::string, 256> glyphs_;

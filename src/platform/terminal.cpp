@@ -83,7 +83,7 @@ bool looksLikeXterm() {
 }  // namespace
 
 struct Terminal::Impl {
-    Console& console;
+    CellGrid& grid;
     int fd = -1;
     bool utf8 = false;
     bool xterm = false;
@@ -97,7 +97,7 @@ struct Terminal::Impl {
     struct sigaction oldResize {};
     std::array<struct sigaction, crashSignals.size()> oldCrash{};
 
-    explicit Impl(Console& c) : console(c) {}
+    explicit Impl(CellGrid& g) : grid(g) {}
     ~Impl();
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
@@ -162,7 +162,7 @@ void Terminal::Impl::rawModes() {
 std::pair<int, int> Terminal::Impl::windowSize() const {
     winsize size{};
     if (ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) return {size.ws_row, size.ws_col};
-    return {Console::rows, Console::cols};
+    return {CellGrid::rows, CellGrid::cols};
 }
 
 void Terminal::Impl::setUp() {
@@ -215,24 +215,24 @@ void Terminal::Impl::flush() {
     checkSize();
     std::string bytes;
     if (painter->fits()) {
-        bytes = painter->paint(console);
-        console.markFlushed();
+        bytes = painter->paint(grid);
+        grid.markFlushed();
         tooSmall = false;
     } else if (!tooSmall) {
         bytes = painter->paintMessage(tooSmallText);
         tooSmall = true;
     }
-    for (; bellsRung < console.bellCount(); ++bellsRung) bytes += bell;
+    for (; bellsRung < grid.bellCount(); ++bellsRung) bytes += bell;
     writeAll(fd, bytes);
 }
 
-Terminal::Terminal(Console& console) : impl_(std::make_unique<Impl>(console)) {
+Terminal::Terminal(CellGrid& grid) : impl_(std::make_unique<Impl>(grid)) {
     static const bool exitHookRegistered = (std::atexit(onExit), true);
     (void)exitHookRegistered;
     std::setlocale(LC_CTYPE, "");
     impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     impl_->xterm = looksLikeXterm();
-    impl_->bellsRung = console.bellCount();
+    impl_->bellsRung = grid.bellCount();
     impl_->open();
     impl_->installSignals();
     try {
@@ -272,88 +272,10 @@ bool Terminal::hangupRequested() const { return hangupFlag != 0; }
 
 int Terminal::inputFd() const { return impl_->fd; }
 
-Console& Terminal::console() const { return impl_->console; }
+CellGrid& Terminal::grid() const { return impl_->grid; }
 
-// --- keyboard ---------------------------------------------------------------
+bool Terminal::tooSmall() const { return impl_->tooSmall; }
 
-namespace {
-std::chrono::milliseconds escapeDelay() {
-    const char* text = std::getenv("ESCDELAY");
-    if (text == nullptr || *text == '\0') return std::chrono::milliseconds(25);
-    char* end = nullptr;
-    long value = std::strtol(text, &end, 10);
-    if (*end != '\0' || value < 0) return std::chrono::milliseconds(25);
-    return std::chrono::milliseconds(std::min(value, 10000L));
-}
-}  // namespace
-
-TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal), escDelay_(escapeDelay()) {}
-
-std::string TerminalKeyboard::readKey() {
-    fill(std::chrono::milliseconds::max());
-    std::string key = std::move(pendingKeys_.front());
-    pendingKeys_.erase(pendingKeys_.begin());
-    return key;
-}
-
-bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
-    return !pendingKeys_.empty() || fill(timeout);
-}
-
-void TerminalKeyboard::decode(bool final) {
-    DecodedKeys decoded = decodeKeys(pendingBytes_, final);
-    pendingBytes_.erase(0, decoded.consumed);
-    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
-                        std::make_move_iterator(decoded.keys.end()));
-    for (int i = 0; i < decoded.bells; ++i) terminal_.console().bell();
-}
-
-bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
-    using Clock = std::chrono::steady_clock;
-    const bool forever = timeout == std::chrono::milliseconds::max();
-    const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
-    const int fd = terminal_.inputFd();
-    while (pendingKeys_.empty()) {
-        if (hangupFlag) throw HangUp{};
-        terminal_.flush();
-        int wait = -1;
-        if (!pendingBytes_.empty()) {
-            wait = static_cast<int>(escDelay_.count());
-        } else if (!forever) {
-            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
-            wait = static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
-        }
-        pollfd request{fd, POLLIN, 0};
-        int ready = ::poll(&request, 1, wait);
-        if (ready < 0) {
-            if (errno == EINTR) continue;
-            hangupFlag = 1;
-            throw HangUp{};
-        }
-        if (ready == 0) {
-            if (!pendingBytes_.empty())
-                decode(true);
-            else if (!forever && Clock::now() >= deadline)
-                return false;
-            continue;
-        }
-        if ((request.revents & POLLIN) == 0) {  // POLLHUP, POLLERR: the terminal is gone
-            hangupFlag = 1;
-            throw HangUp{};
-        }
-        std::array<char, 512> buffer{};
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
-        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-        if (n <= 0) {
-            hangupFlag = 1;
-            throw HangUp{};
-        }
-        // Keys typed while the screen cannot be shown are dropped.
-        if (terminal_.impl_->tooSmall) continue;
-        pendingBytes_.append(buffer.data(), static_cast<std::size_t>(n));
-        decode(false);
-    }
-    return true;
-}
+void Terminal::markHungUp() { hangupFlag = 1; }
 
 }  // namespace okupad

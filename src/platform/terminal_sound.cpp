@@ -1,12 +1,12 @@
 #include <thread>
 
-#include "platform/terminal.hpp"
+#include "platform/terminal_sound.hpp"
 
 namespace okupad {
 
 void TerminalSound::play(std::string_view music) {
     Tune tune = parseTune(music);
-    if (tune.notes > 0) terminal_.console().bell();
+    if (tune.notes > 0) terminal_.grid().bell();
     // What was written just before the tune stays on screen while it plays.
     terminal_.flush();
     if (!timeless_ && !tune.background && tune.duration.count() > 0) std::this_thread::sleep_for(tune.duration);

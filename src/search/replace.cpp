@@ -4,8 +4,8 @@
 #include <cctype>
 #include <string>
 
-#include "core/prompts.hpp"
-#include "core/screen.hpp"
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
 
 namespace okupad {
 

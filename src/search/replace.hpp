@@ -1,8 +1,8 @@
 #pragma once
 // CTRL-R: page-by-page replacement of an OLD text by a NEW text, typed as
 // "OLD/NEW", asking at every occurrence until told not to.
-#include "core/editor_state.hpp"
-#include "core/main_loop.hpp"
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
 
 namespace okupad {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "core/prompts.hpp"
-#include "core/screen.hpp"
-#include "core/text_form.hpp"
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
 
 namespace okupad {
 

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-#include "platform/error.hpp"
+#include "model/editor_error.hpp"
 #include "support/text_setup.hpp"
 
 namespace okupad::test {

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <random>
 
-#include "files/lesson_format.hpp"
+#include "model/lesson_format.hpp"
 #include "support/harness.hpp"
 #include "support/text_setup.hpp"
 #include "support/protected_lesson.hpp"

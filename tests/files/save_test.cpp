@@ -6,8 +6,8 @@
 #include <optional>
 #include <set>
 
-#include "core/startup.hpp"
-#include "platform/error.hpp"
+#include "app/startup.hpp"
+#include "model/editor_error.hpp"
 #include "support/harness.hpp"
 #include "support/temp_dir.hpp"
 

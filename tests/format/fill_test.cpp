@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/screen.hpp"
+#include "screen/screen.hpp"
 #include "format/fill.hpp"
 #include "support/harness.hpp"
 #include "support/text_setup.hpp"

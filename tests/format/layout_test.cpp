@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/screen.hpp"
+#include "screen/screen.hpp"
 #include "format/layout.hpp"
 #include "support/harness.hpp"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/error.hpp"
+#include "model/editor_error.hpp"
 #include "support/temp_dir.hpp"
 
 namespace okupad {
@@ -25,8 +25,7 @@ using Lines = std::vector<std::string>;
 int codeOf(const std::function<void()>& action) {
     try {
         action();
-    } catch (const EditorError& e) {
-        EXPECT_EQ(e.reference(), 0);
+    } catch (const DosError& e) {
         return e.code();
     }
     return 0;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
+#include "screen/console.hpp"
 #include "platform/terminal_colours.hpp"
 
 namespace okupad {
@@ -414,7 +415,7 @@ TEST_P(PainterKinds, RandomEditsAlwaysLeaveTheConsoleOnScreen) {
             break;
         }
         }
-        model.feed(painter.paint(console));
+        model.feed(painter.paint(console.grid()));
         console.markFlushed();
         SCOPED_TRACE(testing::Message() << kind.name << " step " << step);
         expectShows(model, console, kind.caps);
@@ -433,7 +434,7 @@ struct Painted {
 
     Painted() { model.feed(painter.enter()); }
     void paint() {
-        last = painter.paint(console);
+        last = painter.paint(console.grid());
         model.feed(last);
         console.markFlushed();
         expectShows(model, console, xtermCapabilities());
@@ -511,7 +512,7 @@ TEST(ScreenPainter, RepaintsEverythingAfterResizeAndLeavesWithTheWholeScreenScro
     p.paint();
     p.painter.resize(30, 100);
     EXPECT_TRUE(p.painter.fits());
-    std::string repaint = p.painter.paint(p.console);
+    std::string repaint = p.painter.paint(p.console.grid());
     EXPECT_NE(repaint.find("\x1b[H\x1b[2J"), std::string::npos);
     EXPECT_NE(repaint.find("kept"), std::string::npos);
     p.painter.resize(20, 80);
@@ -528,11 +529,11 @@ TEST(ScreenPainter, DrawsCodePage437InUtf8OrAscii) {
     Console console;
     console.moveTo(1, 1);
     console.write("\xc9\xcd\xbb");  // a box corner and line
-    std::string ascii = ScreenPainter(xtermCapabilities(), false, Console::rows, Console::cols).paint(console);
+    std::string ascii = ScreenPainter(xtermCapabilities(), false, Console::rows, Console::cols).paint(console.grid());
     EXPECT_NE(ascii.find(std::string{cp437ToAscii(0xc9), cp437ToAscii(0xcd), cp437ToAscii(0xbb)}), std::string::npos);
     std::string previous = std::setlocale(LC_CTYPE, nullptr);
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) GTEST_SKIP() << "no C.UTF-8 locale";
-    std::string utf8 = ScreenPainter(xtermCapabilities(), true, Console::rows, Console::cols).paint(console);
+    std::string utf8 = ScreenPainter(xtermCapabilities(), true, Console::rows, Console::cols).paint(console.grid());
     std::setlocale(LC_CTYPE, previous.c_str());
     EXPECT_NE(utf8.find("\u2554\u2550\u2557"), std::string::npos);
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "core/main_loop.hpp"
-#include "core/screen.hpp"
-#include "core/startup.hpp"
+#include "app/main_loop.hpp"
+#include "screen/screen.hpp"
+#include "app/startup.hpp"
 #include "support/harness.hpp"
 
 namespace okupad::test {

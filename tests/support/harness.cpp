@@ -8,9 +8,9 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "core/main_loop.hpp"
-#include "core/startup.hpp"
-#include "platform/error.hpp"
+#include "app/main_loop.hpp"
+#include "app/startup.hpp"
+#include "model/editor_error.hpp"
 
 namespace okupad::test {
 

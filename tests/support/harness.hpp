@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/editor_state.hpp"
-#include "platform/console.hpp"
+#include "screen/editor.hpp"
+#include "screen/console.hpp"
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"

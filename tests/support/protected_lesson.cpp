@@ -1,6 +1,6 @@
 #include "support/protected_lesson.hpp"
 
-#include "files/lesson_format.hpp"
+#include "model/lesson_format.hpp"
 
 namespace okupad::test {
 

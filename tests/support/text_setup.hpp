@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/screen.hpp"
+#include "screen/screen.hpp"
 #include "support/harness.hpp"
 
 namespace okupad::test {

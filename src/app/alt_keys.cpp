@@ -1,0 +1,115 @@
+#include "app/alt_keys.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr const char* altKeyFile = "OKUKEYS.DAT";
+constexpr int loadReference = 1401;
+// A key line needs a name and one character; longer lines are read only this far.
+constexpr std::size_t keyLineLimit = 4096;
+
+std::string normalisedName(std::string name) {
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') + 1);
+    std::transform(name.begin(), name.end(), name.begin(),
+                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
+    return name;
+}
+
+// The console never scrolls, so the running text of the start-up messages
+// moves the screen up itself when it reaches the bottom row.
+void scrollUp(Editor& ed) {
+    Console& con = ed.console;
+    for (int r = 1; r < Console::rows; ++r) writeAt(ed, r, 1, con.rowText(r + 1));
+    writeAt(ed, Console::rows, 1, std::string(Console::cols, ' '));
+    con.moveTo(Console::rows, 1);
+}
+
+void lineBreak(Editor& ed) {
+    if (ed.console.cursorRow() == Console::rows) {
+        scrollUp(ed);
+    } else {
+        ed.console.newLine();
+    }
+}
+
+void reportUnknownKey(Editor& ed, const std::string& name) {
+    Console& con = ed.console;
+    con.write("Could not assign ALT key =" + name);
+    lineBreak(ed);
+    con.write(pressEnterText);
+    lineBreak(ed);
+    int inputRow = con.cursorRow();
+    readConsoleLine(ed);
+    if (inputRow == Console::rows) scrollUp(ed);
+}
+
+}  // namespace
+
+void loadAltKeys(Editor& ed) {
+    if (!ed.files.exists(altKeyFile)) return;
+    ed.step = loadReference;
+    FileHandle file = ed.files.open(altKeyFile, FileMode::read);
+    while (!ed.files.atEnd(file)) {
+        std::string line = ed.files.readLine(file, keyLineLimit + 1);
+        std::size_t divider = line.find('=');
+        if (divider == std::string::npos || divider >= keyLineLimit) continue;
+        std::string name = normalisedName(line.substr(0, divider));
+        if (divider + 1 == line.size()) throw EditorError(err::badArgument, loadReference);
+        int code = static_cast<unsigned char>(line[divider + 1]);
+        bool found = false;
+        for (AltKey& key : ed.state.altKeyTable) {
+            if (name.size() != 1 || key.keyName != name[0]) continue;
+            key.assignedChar = code;
+            found = true;
+            break;
+        }
+        if (!found) reportUnknownKey(ed, name);
+    }
+    ed.files.close(file);
+}
+
+bool translateAltKey(Editor& ed) {
+    std::string& key = ed.state.keyText;
+    if (key.size() != 2) return false;
+    int scanCode = static_cast<unsigned char>(key[1]);
+    for (const AltKey& k : ed.state.altKeyTable) {
+        if (k.scanCode != scanCode) continue;
+        key = std::string(1, static_cast<char>(k.assignedChar));
+        return true;
+    }
+    return false;
+}
+
+ResumePoint listAltKeys(Editor& ed) {
+    // The listing replaces the window, so a row typed just before is stored first.
+    commitRow(ed);
+    Console& con = ed.console;
+    useTextColours(ed);
+    con.clear();
+    con.write("ALT-KEY Assignments from file OKUKEYS.DAT");
+    con.newLine();
+    for (const AltKey& k : ed.state.altKeyTable) {
+        con.write(std::string(1, k.keyName) + " = ");
+        if (k.assignedChar != 0) {
+            con.write(std::string(1, static_cast<char>(k.assignedChar)) + std::string(15, ' '));
+        } else {
+            con.write("Not set         ");
+        }
+    }
+    con.newLine();
+    con.write(pressEnterText);
+    readConsoleLine(ed);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+}  // namespace okupad

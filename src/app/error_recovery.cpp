@@ -1,0 +1,89 @@
+#include "app/error_recovery.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "screen/prompts.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+bool isFatal(int code) {
+    return code == err::diskFull || code == err::badFileName || code == err::tooManyFiles;
+}
+}  // namespace
+
+ResumePoint errorRecovery(Editor& ed, int code, int reference) {
+    EditorState& s = ed.state;
+    Console& con = ed.console;
+    con.clear();
+    writeAt(ed, 15, 30, "Error...");
+    con.newLine();
+    con.newLine();
+    con.newLine();
+    s.topLine = 0;
+    con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
+    con.newLine();
+    con.newLine();
+    if (code == err::textMemoryFull) {
+        writeAt(ed, 20, 1, "OUT OF MEMORY, LAST LINES LOST ");
+        int last = ed.doc.lastLine();
+        for (int n = std::max(1, last - 20); n <= last; ++n) ed.doc.setLine(n, {});
+        ed.doc.setLastLine(std::max(0, last - 20));
+    }
+    con.write(pressEnterText);
+    readConsoleLine(ed);
+    if (isFatal(code)) fatalSaveError(ed);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+void reportStartUpFailure(Editor& ed, const DosError& error) {
+    EditorState& s = ed.state;
+    int topLine = s.topLine;
+    std::optional<std::string> pendingName = s.pendingDocumentName;
+    errorRecovery(ed, error.code(), referenceOf(error, ed.step));
+    s.topLine = topLine;
+    s.pendingDocumentName = std::move(pendingName);
+}
+
+void rescueDocument(Editor& ed) {
+    try {
+        ed.files.closeAll();
+        FileHandle file = ed.files.open(ed.state.workFile2Name, FileMode::write);
+        for (int n = 1; n <= ed.doc.lastLine(); ++n) ed.files.writeLine(file, ed.doc.line(n));
+        ed.files.close(file);
+    } catch (const DosError&) {
+        ed.files.closeAll();
+    }
+}
+
+void rescueAfterHangUp(Editor& ed) {
+    if (ed.console.clearCount() == ed.state.windowClearCount) {
+        try {
+            commitRow(ed);
+        } catch (const DosError&) {
+        }
+    }
+    if (ed.doc.revision() != ed.state.savedRevision) rescueDocument(ed);
+}
+
+void fatalSaveError(Editor& ed) {
+    rescueDocument(ed);
+    Console& con = ed.console;
+    con.write("Error saving. File " + ed.state.workFile2Name + " may contain info.");
+    con.newLine();
+    con.write(pressEnterText);
+    con.newLine();
+    con.write("? ");
+    readConsoleLine(ed);
+    con.clear();
+    ed.files.closeAll();
+    throw ProgramEnd{1};
+}
+
+}  // namespace okupad

@@ -1,0 +1,34 @@
+#pragma once
+// The general error recovery: the error screen, and the end of the program
+// after the fatal file errors.
+#include "screen/editor.hpp"
+#include "app/main_loop.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+// Shows the error screen and waits for Enter; resumes editing at the returned
+// point, or ends the program (ProgramEnd) after codes 61, 64 and 67.
+ResumePoint errorRecovery(Editor& ed, int code, int reference);
+[[noreturn]] void fatalSaveError(Editor& ed);
+// Writes the document to workFile2Name as a plain lesson file; failures are ignored.
+void rescueDocument(Editor& ed);
+// When the terminal is gone: stores the cursor's row if the window is on the
+// screen (another screen has replaced the row's typing), then rescues the
+// document when it holds unsaved changes.
+void rescueAfterHangUp(Editor& ed);
+
+// A failed start-up step is shown on the error screen like any other failure,
+// but start-up then goes on with its remaining steps; the window position and
+// document name a hand-off restored survive the recovery.
+void reportStartUpFailure(Editor& ed, const DosError& error);
+template <typename Step>
+void runStartStep(Editor& ed, Step&& step) {
+    try {
+        step();
+    } catch (const DosError& error) {
+        reportStartUpFailure(ed, error);
+    }
+}
+
+}  // namespace okupad

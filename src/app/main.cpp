@@ -1,0 +1,101 @@
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "screen/editor.hpp"
+#include "app/main_loop.hpp"
+#include "app/startup.hpp"
+#include "app/error_recovery.hpp"
+#include "platform/command_line.hpp"
+#include "platform/posix_processes.hpp"
+#include "platform/terminal.hpp"
+#include "platform/terminal_keyboard.hpp"
+#include "platform/terminal_sound.hpp"
+#include "version.hpp"
+
+namespace {
+
+constexpr const char* usage =
+    "Usage: okupad [LESSON]\n"
+    "Full-screen editor for OKUPAD lesson files (.OKU).\n"
+    "  LESSON        lesson file to open (\".OKU\" is added when the name has no \".\")\n"
+    "  --help        show this text\n"
+    "  --version     show the version\n"
+    "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
+    "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
+    "  in the work directory (file2.BUF receives unsaved text after a hang-up\n"
+    "  or a fatal save error).\n"
+    "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
+    "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
+    "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";
+
+// Closes every file and gives the terminal back however the editor ends;
+// end() does it early, before something is said on standard error.
+class SessionEnd {
+public:
+    SessionEnd(okupad::FileService& files, okupad::Terminal& terminal) : files_(files), terminal_(terminal) {}
+    ~SessionEnd() { end(); }
+    SessionEnd(const SessionEnd&) = delete;
+    SessionEnd& operator=(const SessionEnd&) = delete;
+    void end() {
+        files_.closeAll();
+        terminal_.restore();
+    }
+
+private:
+    okupad::FileService& files_;
+    okupad::Terminal& terminal_;
+};
+
+bool timelessTunes() {
+    const char* tempo = std::getenv("OKUPAD_TEMPO");
+    return tempo != nullptr && std::string(tempo) == "0";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace okupad;
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::printf("okupad %s\n", programVersion);
+        return 0;
+    }
+    Console console;
+    FileService files;
+    std::unique_ptr<Terminal> screen;
+    try {
+        screen = std::make_unique<Terminal>(console.grid());
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "okupad: %s\n", e.what());
+        return 1;
+    }
+    Terminal& terminal = *screen;
+    TerminalKeyboard keyboard(terminal);
+    PosixProcesses processes(terminal);
+    TerminalSound sound(terminal, keyboard, timelessTunes());
+    Editor ed(console, keyboard, files, processes, sound, joinCommandLine(argc, argv));
+    SessionEnd sessionEnd(files, terminal);
+    try {
+        runEditor(ed);
+    } catch (const ProgramEnd& end) {
+        return end.status;
+    } catch (const TerminalKeyboard::HangUp&) {
+        rescueAfterHangUp(ed);
+        return 129;
+    } catch (const std::exception& e) {
+        // A failure the error recovery could not take: keep the text, then report.
+        const bool unsaved = ed.doc.revision() != ed.state.savedRevision;
+        if (unsaved) rescueDocument(ed);
+        sessionEnd.end();
+        std::fprintf(stderr, "okupad: %s%s\n", e.what(),
+                     unsaved ? ("; the text is in " + ed.state.workFile2Name).c_str() : "");
+        return 1;
+    }
+}

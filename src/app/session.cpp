@@ -1,0 +1,142 @@
+#include "app/session.hpp"
+#include "screen/work_files.hpp"
+
+#include <algorithm>
+#include <vector>
+
+#include "blocks/mark_copy.hpp"
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "app/error_recovery.hpp"
+#include "model/lesson_format.hpp"
+#include "files/lesson_run.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int readStateReference = 5302;
+constexpr int deleteStateReference = 5303;
+constexpr int logoReference = 5304;
+
+// Every line the editor writes there is far shorter; a longer one means damage.
+constexpr std::size_t stateLineLimit = 4096;
+constexpr int logoMode = 7;
+constexpr int logoGraphicsMode = 12;
+
+struct HandOffState {
+    std::string documentName;
+    int topLine = 0;
+    int cursorRow = 0;
+    std::vector<std::string> copyBuffer;
+};
+
+[[noreturn]] void damaged() { throw EditorError(err::badArgument, readStateReference); }
+
+// Integers separated by blanks or commas, each a 16-bit signed number.
+std::vector<int> numbersOf(const std::string& line) {
+    std::vector<int> numbers;
+    std::size_t i = 0;
+    auto separator = [&](std::size_t at) { return line[at] == ' ' || line[at] == ','; };
+    for (;;) {
+        while (i < line.size() && separator(i)) ++i;
+        if (i == line.size()) return numbers;
+        bool negative = line[i] == '-';
+        if (line[i] == '-' || line[i] == '+') ++i;
+        std::size_t digits = i;
+        long value = 0;
+        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
+            value = value * 10 + (line[i] - '0');
+            if (value > 32768) damaged();
+        }
+        if (i == digits || (i < line.size() && !separator(i))) damaged();
+        if (negative) value = -value;
+        if (value > 32767) damaged();
+        numbers.push_back(static_cast<int>(value));
+    }
+}
+
+HandOffState readHandOffState(Editor& ed) {
+    FileService& files = ed.files;
+    ed.step = readStateReference;
+    FileHandle file = files.open(handOffStateFile, FileMode::read);
+    auto nextLine = [&] {
+        std::string line = files.readLine(file, stateLineLimit + 1);
+        if (line.size() > stateLineLimit) damaged();
+        return line;
+    };
+    HandOffState state;
+    state.documentName = nextLine();
+    std::vector<int> window = numbersOf(nextLine());
+    if (window.size() != 2) damaged();
+    state.topLine = window[0];
+    state.cursorRow = window[1];
+    std::vector<int> count = numbersOf(nextLine());
+    if (count.size() != 1 || count[0] < 0 || count[0] > maxCopyLines) damaged();
+    for (int i = 0; i < count[0]; ++i) state.copyBuffer.push_back(nextLine());
+    files.close(file);
+    return state;
+}
+
+// Nothing of a damaged file is used: the state is taken over only when the
+// whole file could be read.
+void restoreHandOff(Editor& ed) {
+    EditorState& s = ed.state;
+    HandOffState state = readHandOffState(ed);
+    s.pendingDocumentName = state.documentName;
+    s.topLine = std::max(0, state.topLine);
+    s.cursorRow = state.cursorRow;
+    if (!state.copyBuffer.empty()) {
+        s.copyBuffer = std::move(state.copyBuffer);
+        s.blockReady = 1;
+        s.blockStatus = copyNote(static_cast<int>(s.copyBuffer.size()));
+    }
+    ed.step = deleteStateReference;
+    ed.files.remove(handOffStateFile);
+}
+
+}  // namespace
+
+void startSession(Editor& ed) {
+    EditorState& s = ed.state;
+    s.workFile1Name = s.workDirectory + "file1.BUF";
+    s.workFile2Name = s.workDirectory + "file2.BUF";
+    s.insertMode = 1;
+    if (ed.files.exists(handOffStateFile)) {
+        runStartStep(ed, [&] { restoreHandOff(ed); });
+        s.startFileName = handOffBufferFile;
+    } else {
+        s.startFileName = ed.commandLine;
+        probeDisplayModes(ed);
+        ed.console.setMode(0);
+        runStartStep(ed, [&] { showLogo(ed); });
+        ed.console.setMode(0);
+    }
+    if (s.startFileName.empty()) {
+        s.startFilePending = 0;
+        return;
+    }
+    s.startFilePending = 1;
+    if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
+        s.startFileName = ed.commandLine.substr(0, blank);
+    s.startFileName = withDefaultExtension(s.startFileName);
+}
+
+void probeDisplayModes(Editor& ed) {
+    auto& available = ed.state.displayModeAvailable;
+    available.fill(false);
+    for (int mode = static_cast<int>(available.size()); mode >= 1; --mode)
+        available[mode - 1] = ed.console.setMode(mode);
+}
+
+void showLogo(Editor& ed) {
+    if (!ed.state.displayModeAvailable[logoMode - 1]) return;
+    ed.step = logoReference;
+    if (ed.files.list("OKULOGO.PCX").empty() || ed.files.list("okupcx.exe").empty()) return;
+    ed.console.setMode(logoGraphicsMode);
+    ed.processes.runCommand("okupcx okulogo 7,0,0");
+    ed.sound.pause(2);
+}
+
+}  // namespace okupad

@@ -1,0 +1,18 @@
+#pragma once
+// The session's start: the hand-off restore after a lesson run, the start
+// file, the display probe with the logo, and the work file.
+#include "screen/editor.hpp"
+
+namespace okupad {
+
+// Sets the work-file names, restores from "OKUPASS.ACE" when a lesson run
+// left it (else probes the display and shows the logo), and names the start
+// file. A failure is shown on the error screen and the session goes on.
+void startSession(Editor& ed);
+// Notes which of the display modes 1..18 the console accepts.
+void probeDisplayModes(Editor& ed);
+// With mode 7, the picture and its viewer at hand: the viewer draws the logo
+// and the editor waits two seconds (a key ends the wait).
+void showLogo(Editor& ed);
+
+}  // namespace okupad

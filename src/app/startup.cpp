@@ -1,0 +1,174 @@
+#include "app/startup.hpp"
+
+#include <optional>
+#include <string>
+
+#include "app/alt_keys.hpp"
+#include "screen/screen.hpp"
+#include "app/error_recovery.hpp"
+#include "files/load.hpp"
+#include "app/session.hpp"
+#include "screen/work_files.hpp"
+#include "format/layout.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr const char* configurationFile = "OKUPAD2.INI";
+constexpr std::size_t configurationLimit = std::size_t{64} * 1024;
+
+// Reads the configuration's items the way a sequential INPUT does: items end
+// at a comma or a line end, a quoted item may hold commas, and a whole-line
+// read takes the rest of the current line.
+class ItemReader {
+public:
+    explicit ItemReader(std::string text) : text_(std::move(text)) {}
+
+    std::optional<std::string> item() {
+        while (pos_ < text_.size() && text_[pos_] == ' ') ++pos_;
+        if (pos_ >= text_.size()) return std::nullopt;
+        std::string value;
+        if (text_[pos_] == '"') {
+            std::size_t close = text_.find('"', pos_ + 1);
+            std::size_t stop = close == std::string::npos ? text_.size() : close;
+            value = text_.substr(pos_ + 1, stop - pos_ - 1);
+            pos_ = stop == text_.size() ? stop : stop + 1;
+            while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) ++pos_;
+        } else {
+            while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) value += text_[pos_++];
+            value.erase(value.find_last_not_of(' ') + 1);
+        }
+        skipSeparator();
+        return value;
+    }
+
+    std::optional<int> integer() {
+        std::optional<std::string> text = item();
+        if (!text) return std::nullopt;
+        std::size_t i = 0;
+        bool negative = false;
+        if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) negative = (*text)[i++] == '-';
+        long value = 0;
+        for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) {
+            value = value * 10 + ((*text)[i] - '0');
+            if (value > 32768) return std::nullopt;  // overflow ends the reading
+        }
+        if (negative) value = -value;
+        if (value > 32767) return std::nullopt;
+        return static_cast<int>(value);
+    }
+
+    std::optional<std::string> wholeLine() {
+        if (pos_ >= text_.size()) return std::nullopt;
+        std::string value;
+        while (pos_ < text_.size() && !atLineEnd()) value += text_[pos_++];
+        skipSeparator();
+        return value;
+    }
+
+private:
+    bool atLineEnd() const { return text_[pos_] == '\r' || text_[pos_] == '\n'; }
+    void skipSeparator() {
+        if (pos_ >= text_.size()) return;
+        if (text_[pos_] == '\r') {
+            ++pos_;
+            if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
+        } else if (text_[pos_] == ',' || text_[pos_] == '\n') {
+            ++pos_;
+        }
+    }
+
+    std::string text_;
+    std::size_t pos_ = 0;
+};
+
+std::optional<std::string> configurationText(FileService& files) {
+    try {
+        if (!files.exists(configurationFile)) return std::nullopt;
+        FileHandle file = files.open(configurationFile, FileMode::read);
+        std::string text;
+        while (!files.atEnd(file) && text.size() < configurationLimit) {
+            std::string line = files.readLine(file);
+            text += line.substr(0, configurationLimit) + "\r\n";
+        }
+        files.close(file);
+        return text;
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void readConfiguration(Editor& ed) {
+    EditorState& s = ed.state;
+    auto useDefaults = [&] {
+        s.workDirectory.clear();
+        s.textFg = 7;
+        s.textBg = 0;
+        s.markFg = 0;
+        s.markBg = 7;
+    };
+    std::optional<std::string> text = configurationText(ed.files);
+    if (!text) return useDefaults();
+    ItemReader reader(*text);
+    auto workDirectory = reader.item();
+    if (!workDirectory) return useDefaults();
+    s.workDirectory = *workDirectory;
+    auto lineLength = reader.integer();
+    if (!lineLength) return useDefaults();
+    s.configuredLineLength = *lineLength;
+    auto tabLine = reader.wholeLine();
+    if (!tabLine) return useDefaults();
+    s.promptAnswer = *tabLine;
+    auto textFg = reader.integer();
+    auto textBg = textFg ? reader.integer() : std::nullopt;
+    auto markFg = textBg ? reader.integer() : std::nullopt;
+    auto markBg = markFg ? reader.integer() : std::nullopt;
+    if (!markBg) return useDefaults();
+    s.textFg = *textFg;
+    s.textBg = *textBg;
+    s.markFg = *markFg;
+    s.markBg = *markBg;
+}
+
+ResumePoint startUp(Editor& ed) {
+    EditorState& s = ed.state;
+    ed.console.setMode(0);
+    ed.files.closeAll();
+    readConfiguration(ed);
+    ed.files.closeAll();
+    startSession(ed);
+    s.lineLength = 79;
+    s.leftMargin = 1;
+    s.menuIndex = 6;
+    if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
+    parseTabStops(s, s.promptAnswer);
+    buildRuler(s);
+    runStartStep(ed, [&] { loadAltKeys(ed); });
+    runStartStep(ed, [&] { createWorkFile(ed); });
+    if (s.startFilePending == 1) {
+        s.fileName = s.startFileName;
+        s.startFilePending = 0;
+        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+    }
+    return ResumePoint::restartView;
+}
+
+}  // namespace okupad
+
+namespace okupad {
+
+void runEditor(Editor& ed) {
+    ResumePoint entry = ResumePoint::restartView;
+    try {
+        entry = startUp(ed);
+    } catch (const DosError& e) {
+        entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+    }
+    mainLoop(ed, entry);
+}
+
+}  // namespace okupad

@@ -1,0 +1,18 @@
+#pragma once
+// Start-up: the configuration file and the sequence that enters the main loop.
+#include "screen/editor.hpp"
+#include "app/main_loop.hpp"
+
+namespace okupad {
+
+// Reads "OKUPAD2.INI"; never fails (a missing or short file gives the defaults).
+void readConfiguration(Editor& ed);
+// Runs the start-up sequence and returns the point where the main loop begins.
+ResumePoint startUp(Editor& ed);
+
+}  // namespace okupad
+
+namespace okupad {
+// Starts up with the error recovery armed and runs the main loop.
+[[noreturn]] void runEditor(Editor& ed);
+}  // namespace okupad

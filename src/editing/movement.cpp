@@ -1,0 +1,193 @@
+#include "editing/movement.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int pageStep = 11;
+constexpr int windowRows = lastTextRow - firstTextRow + 1;
+constexpr int rowCells = 79;
+
+void placeCursor(Editor& ed) {
+    ed.console.moveTo(ed.state.cursorRow, ed.state.cursorCol);
+    ed.console.showCursor(true);
+}
+
+// Stores the cursor row even when it was not changed, so that an empty row
+// below the text becomes part of the document. A clean row that shows only
+// the start of a longer line is left alone: storing it would cut the line.
+void storeRowAlways(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.lineDirty == 0 && ed.doc.line(cursorLine(ed)).size() > rowCells) return;
+    s.lineDirty = 1;
+    commitRow(ed);
+}
+
+std::size_t lengthWithoutTrailingBlanks(const std::string& text) {
+    std::size_t last = text.find_last_not_of(' ');
+    return last == std::string::npos ? 0 : last + 1;
+}
+
+}  // namespace
+
+ResumePoint cursorUp(Editor& ed) {
+    EditorState& s = ed.state;
+    commitRow(ed);
+    --s.cursorRow;
+    if (s.cursorRow >= firstTextRow) {
+        placeCursor(ed);
+        return ResumePoint::loopTop;
+    }
+    s.cursorRow = firstTextRow;
+    s.scrollStep = 1;
+    return scrollUp(ed);
+}
+
+ResumePoint cursorDown(Editor& ed) {
+    EditorState& s = ed.state;
+    if (cursorLineAtCapacity(ed)) {
+        ed.console.bell();
+        return ResumePoint::loopTop;
+    }
+    commitRow(ed);
+    ++s.cursorRow;
+    if (s.cursorRow <= lastTextRow) {
+        placeCursor(ed);
+        return ResumePoint::loopTop;
+    }
+    s.cursorRow = lastTextRow + 1;
+    s.scrollStep = 1;
+    scrollDown(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint cursorLeft(Editor& ed) {
+    EditorState& s = ed.state;
+    --s.cursorCol;
+    if (s.cursorCol >= s.leftMargin) {
+        placeCursor(ed);
+        return ResumePoint::loopTop;
+    }
+    // To the end of the line above; a copied line can be longer than the
+    // screen is wide, and the cursor stops at its last column.
+    int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(cursorLine(ed) - 1).size(), rowCells));
+    s.cursorCol = above + 1;
+    return cursorUp(ed);
+}
+
+ResumePoint cursorRight(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.cursorCol < s.lineLength) {
+        ++s.cursorCol;
+        placeCursor(ed);
+        return ResumePoint::loopTop;
+    }
+    if (cursorLineAtCapacity(ed)) {
+        ed.console.bell();
+        return ResumePoint::loopTop;
+    }
+    s.cursorCol = s.leftMargin;
+    return cursorDown(ed);
+}
+
+ResumePoint home(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.cursorCol == s.leftMargin) {
+        storeRowAlways(ed);
+        s.cursorRow = firstTextRow;
+    } else {
+        s.cursorCol = s.leftMargin;
+    }
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    return ResumePoint::syncColumn;
+}
+
+ResumePoint end(Editor& ed) {
+    EditorState& s = ed.state;
+    storeRowAlways(ed);
+    int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
+    s.cursorCol = std::min(length + 1, rowCells);
+    // Shown as well: a redraw that dropped a block highlight hid it.
+    placeCursor(ed);
+    return ResumePoint::awaitKey;
+}
+
+ResumePoint tab(Editor& ed) {
+    EditorState& s = ed.state;
+    auto next = std::find_if(s.tabStops.begin(), s.tabStops.end(), [&](int stop) { return stop > s.cursorCol; });
+    if (next != s.tabStops.end()) s.cursorCol = *next;
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    return ResumePoint::echoCursorCell;
+}
+
+ResumePoint pageUp(Editor& ed) {
+    ed.state.scrollStep = pageStep;
+    return scrollUp(ed);
+}
+
+ResumePoint pageDown(Editor& ed) {
+    EditorState& s = ed.state;
+    s.scrollStep = pageStep;
+    // Where the scroll would leave the cursor, the redraw's correction of a
+    // row above the window included.
+    int row = s.scrollStep < s.cursorRow ? std::max(s.cursorRow - s.scrollStep, firstTextRow) : s.cursorRow;
+    if (s.topLine + s.scrollStep + row - 1 > Document::maxLines) {
+        // The window moves only as far as brings the cursor to the last line
+        // the document can hold.
+        ed.console.bell();
+        int top = Document::maxLines - row + 1;
+        if (top == s.topLine && row == s.cursorRow) return ResumePoint::loopTop;
+        commitRow(ed);
+        s.topLine = top;
+        s.cursorRow = row;
+        redrawWindow(ed);
+        return ResumePoint::redisplayStatus;
+    }
+    scrollDown(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint topOfFile(Editor& ed) {
+    EditorState& s = ed.state;
+    commitRow(ed);
+    s.topLine = 0;
+    s.cursorRow = 1;  // the redraw brings it to the first row of the window
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint unmarkedTopOfFile(Editor& ed) {
+    ed.state.markShown = 0;
+    return topOfFile(ed);
+}
+
+ResumePoint bottomOfFile(Editor& ed) {
+    commitRow(ed);
+    if (ed.doc.lastLine() > windowRows) {
+        EditorState& s = ed.state;
+        s.topLine = ed.doc.lastLine() - windowRows;
+        s.cursorRow = lastTextRow;
+    }
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint bottomOfFileMidWindow(Editor& ed) {
+    EditorState& s = ed.state;
+    s.markShown = 0;
+    commitRow(ed);
+    s.topLine = std::max(0, ed.doc.lastLine() - pageStep);
+    // The cursor keeps its row unless that row lies past the last line the
+    // document can hold.
+    s.cursorRow = std::min(s.cursorRow, Document::maxLines - s.topLine + 1);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+}  // namespace okupad

@@ -1,0 +1,287 @@
+#include "editing/typing.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "editing/movement.hpp"
+#include "screen/screen.hpp"
+#include "screen/window.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int rowCells = 79;
+constexpr int wrapEchoRow = 13;
+constexpr int wrapScroll = 11;
+
+std::string withoutTrailingBlanks(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+std::string withoutBlanksAround(const std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// Columns from..to (counted from 1) of the captured cells; empty when none.
+std::string columns(const std::string& cells, int from, int to) {
+    from = std::max(from, 1);
+    to = std::min(to, static_cast<int>(cells.size()));
+    if (from > to) return {};
+    return cells.substr(from - 1, to - from + 1);
+}
+
+int length(const std::string& text) { return static_cast<int>(text.size()); }
+
+// Line `at` becomes an empty line of the document: the lines from `at` on
+// move down by one, or the document grows to `at` when it ends before.
+void openLine(Editor& ed, int at) {
+    if (at <= ed.doc.lastLine())
+        ed.doc.shiftLines(at, 1);
+    else
+        ed.doc.setLastLine(at);
+}
+
+// Whether the document can take one more line after the cursor line.
+bool roomBelowCursorLine(Editor& ed) {
+    return roomForLines(ed, std::max(ed.doc.lastLine(), cursorLine(ed)) + 1);
+}
+
+// Joins the cursor line (the cursor at the left margin) to the line above:
+// the whole line when both fit within the line length, else the words that
+// fit; an empty line is removed. Leaves the cursor column at the join point.
+void joinWithLineAbove(Editor& ed, bool rowChanged) {
+    EditorState& s = ed.state;
+    int line = cursorLine(ed);
+    // A clean row shows only the start of a line longer than the row; its
+    // stored text is already right.
+    if (rowChanged || length(ed.doc.line(line)) <= rowCells) storeRow(ed);
+    const std::string current = ed.doc.line(line);
+    if (current.empty()) {
+        deleteToEnd(ed);
+        int above = length(ed.doc.line(line - 1));
+        // Past the line length the cursor would start a word wrap of the line above.
+        s.cursorCol = above + 1 > s.lineLength ? s.leftMargin : above + 1;
+    } else if (line == 1) {
+        s.cursorCol = 1;
+        redrawWindow(ed);
+    } else {
+        const std::string above = ed.doc.line(line - 1);
+        int aboveLength = length(above);
+        if (aboveLength + length(current) < s.lineLength) {
+            ed.doc.setLine(line - 1, above + current);
+            s.cursorCol = 1;
+            deleteToEnd(ed);
+        } else {
+            int k = std::min(s.lineLength - aboveLength, length(current));
+            while (k >= 1 && current[k - 1] != ' ') --k;
+            if (k >= 1) {
+                ed.doc.setLine(line - 1, above + current.substr(0, k));
+                ed.doc.setLine(line, current.substr(k));
+            }
+        }
+        s.cursorCol = aboveLength + 1;
+        redrawWindow(ed);
+    }
+    // Every row now pictures its document line.
+    s.lineDirty = 0;
+}
+
+ResumePoint upAfterJoin(Editor& ed) {
+    EditorState& s = ed.state;
+    --s.cursorRow;
+    if (s.cursorRow < firstTextRow) {
+        s.cursorRow = firstTextRow;
+        s.scrollStep = 1;
+        return scrollUp(ed);
+    }
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.showCursor(true);
+    return ResumePoint::echoCursorCell;
+}
+
+ResumePoint changeCase(Editor& ed, char from, char to) {
+    EditorState& s = ed.state;
+    s.lineDirty = 1;
+    unsigned char c = ed.console.charAt(s.cursorRow, s.cursorCol);
+    if (c >= from && c <= to) c = static_cast<unsigned char>(c - from + (from == 'a' ? 'A' : 'a'));
+    writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
+    return cursorRight(ed);
+}
+
+}  // namespace
+
+InsertOutcome insertCharacter(Editor& ed) {
+    EditorState& s = ed.state;
+    captureRow(ed);
+    const std::string cells = s.lineBuffer;
+    const std::string text = withoutTrailingBlanks(cells);
+    int len = length(text);
+    if (len < s.cursorCol) return InsertOutcome::typeOver;
+    const std::string tail = text.substr(s.cursorCol - 1);
+    int tailLength = length(tail);
+    if (len + 1 < s.lineLength) {
+        writeAt(ed, s.cursorRow, s.cursorCol, s.keyText + tail);
+        ++s.cursorCol;
+        return InsertOutcome::handled;
+    }
+
+    // The row overflows: the words after the last blank that still fits go
+    // to the line below.
+    int scanFrom = tailLength > s.lineLength ? s.lineLength - 1 : tailLength - 1;
+    int brk = std::min(scanFrom, tailLength);
+    while (brk >= 2 && tail[brk - 1] != ' ') --brk;
+    std::string carried = tail;
+    std::string kept;
+    if (brk >= 2) {
+        carried = tail.substr(brk);
+        kept = tail.substr(0, brk - 1);
+    }
+    int line = cursorLine(ed);
+    const std::string below = ed.doc.line(line + 1);
+    bool merge = s.carryMergeArmed == 1 && length(below) + length(carried) <= s.lineLength - 1;
+    int needed = merge ? std::max(ed.doc.lastLine(), line + 1) : std::max(ed.doc.lastLine(), line) + 1;
+    if (!roomForLines(ed, needed)) return InsertOutcome::handled;
+
+    ed.doc.setLine(line, columns(cells, 1, s.cursorCol - 1) + s.keyText + kept);
+    if (merge) {
+        ed.doc.setLine(line + 1, carried + " " + below.substr(0, s.lineLength - 1));
+        if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
+    } else {
+        s.carryMergeArmed = s.carryMergeArmed == 0 ? 1 : 0;
+        openLine(ed, line + 1);
+        ed.doc.setLine(line + 1, carried);
+    }
+    ++s.cursorCol;
+    redrawWindow(ed);
+    return InsertOutcome::handled;
+}
+
+ResumePoint wordWrap(Editor& ed) {
+    EditorState& s = ed.state;
+    if (!roomBelowCursorLine(ed)) {
+        // The document is full: the cursor stays on the last column.
+        s.cursorCol = s.lineLength;
+        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        return ResumePoint::loopTop;
+    }
+    ed.console.showCursor(false);
+    captureRow(ed);
+    const std::string cells = s.lineBuffer;
+    int b = s.lineLength - 1;
+    while (b >= 1 && cells[b - 1] != ' ') --b;
+    bool atBlank = b >= 1;
+    if (!atBlank) b = std::max(1, s.lineLength - 1);
+    std::string carried = withoutBlanksAround(columns(cells, b, rowCells));
+    if (s.keyText == " ") carried += ' ';
+    writeAt(ed, s.cursorRow, b, std::string(rowCells - b + 1, ' '));
+
+    int line = cursorLine(ed);
+    ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
+    bool wrappedIsLast = line >= ed.doc.lastLine();
+    if (wrappedIsLast) ed.doc.setLastLine(line);
+
+    if (s.cursorRow < lastTextRow) {
+        writeAt(ed, s.cursorRow + 1, 1, std::string(80, ' '));
+        if (!wrappedIsLast) {
+            openLine(ed, line + 1);
+            for (int row = s.cursorRow; row <= lastTextRow; ++row) {
+                int shown = s.topLine + row - 1;
+                drawDocumentRow(ed, row, shown);
+                if (shown > ed.doc.lastLine()) break;
+            }
+        }
+        ++s.cursorRow;
+        writeAt(ed, s.cursorRow, s.leftMargin, carried);
+        s.lineDirty = 1;
+        return ResumePoint::syncColumn;
+    }
+
+    openLine(ed, line + 1);
+    ed.doc.setLine(line + 1, carried);
+    s.pendingEchoRow = wrapEchoRow;
+    s.pendingEchoText = carried;
+    s.cursorCol = length(carried) + s.leftMargin;
+    s.scrollStep = wrapScroll;
+    scrollDown(ed);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint toggleInsertCommand(Editor& ed) {
+    ed.state.insertMode = ed.state.insertMode == 1 ? 0 : 1;
+    drawStatus(ed);
+    return ResumePoint::loopTop;
+}
+
+ResumePoint backspaceCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    bool rowChanged = s.lineDirty == 1;
+    s.lineDirty = 1;
+    if (s.cursorCol > s.leftMargin) {
+        --s.cursorCol;
+        captureRow(ed);
+        ed.console.showCursor(false);
+        if (s.cursorCol <= rowCells)
+            writeAt(ed, s.cursorRow, s.cursorCol, columns(s.lineBuffer, s.cursorCol + 1, rowCells) + " ");
+        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        ed.console.showCursor(true);
+        return ResumePoint::echoCursorCell;
+    }
+    joinWithLineAbove(ed, rowChanged);
+    return upAfterJoin(ed);
+}
+
+ResumePoint deleteCharacterCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    captureRow(ed);
+    const std::string cells = s.lineBuffer;
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.showCursor(false);
+    if (length(withoutTrailingBlanks(cells)) < s.cursorCol) {
+        // The next line joins this one; there is none below the window's last
+        // row or below the last line the document can hold.
+        if (s.cursorRow == lastTextRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
+        commitRow(ed);
+        s.cursorCol = 1;
+        ++s.cursorRow;
+        bool rowChanged = s.lineDirty == 1;
+        s.lineDirty = 1;
+        joinWithLineAbove(ed, rowChanged);
+        return upAfterJoin(ed);
+    }
+    const std::string rest = columns(cells, s.cursorCol + 1, rowCells);
+    writeAt(ed, s.cursorRow, s.cursorCol, rest + " ");
+    s.lineDirty = 1;
+    if (rest.find_first_not_of(' ') == std::string::npos) deleteToEnd(ed);
+    return ResumePoint::loopTop;
+}
+
+ResumePoint newLineCommand(Editor& ed) {
+    EditorState& s = ed.state;
+    if (!roomBelowCursorLine(ed)) return ResumePoint::loopTop;
+    ed.console.showCursor(false);
+    captureRow(ed);
+    const std::string cells = s.lineBuffer;
+    int line = cursorLine(ed);
+    openLine(ed, line + 1);
+    ed.doc.setLine(line, columns(cells, 1, s.cursorCol - 1));
+    writeAt(ed, s.cursorRow, 1, std::string(80, ' '));
+    ed.doc.setLine(line + 1, std::string(s.leftMargin - 1, ' ') + columns(cells, s.cursorCol, rowCells));
+    redrawWindow(ed);
+    s.lineDirty = 0;
+    s.cursorCol = s.leftMargin;
+    if (s.cursorRow >= lastTextRow) {
+        s.cursorRow = lastTextRow;
+        s.scrollStep = 1;
+        scrollDown(ed);
+    }
+    return cursorDown(ed);
+}
+
+ResumePoint upperCaseCommand(Editor& ed) { return changeCase(ed, 'a', 'z'); }
+ResumePoint lowerCaseCommand(Editor& ed) { return changeCase(ed, 'A', 'Z'); }
+
+}  // namespace okupad

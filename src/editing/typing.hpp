@@ -1,0 +1,28 @@
+#pragma once
+// Typing and line editing on the cursor's row: insert and typeover, Ins,
+// Backspace, Del, Enter, the word wrap at the line length and case changes.
+#include "screen/editor.hpp"
+#include "screen/resume_point.hpp"
+
+namespace okupad {
+
+enum class InsertOutcome {
+    typeOver,  // nothing stands at or after the cursor: type the character over
+    handled,   // the row or the document was changed; go on at redisplayStatus
+};
+
+// Inserts the character in keyText at the cursor, moving the rest of the row
+// right, or carrying its last words to the line below when the row overflows.
+InsertOutcome insertCharacter(Editor& ed);
+// Cuts the cursor row at the last blank before the line length and carries
+// the rest to the next row; run when the cursor has passed the line length.
+ResumePoint wordWrap(Editor& ed);
+
+ResumePoint toggleInsertCommand(Editor& ed);  // Ins
+ResumePoint backspaceCommand(Editor& ed);
+ResumePoint deleteCharacterCommand(Editor& ed);  // Del
+ResumePoint newLineCommand(Editor& ed);          // Enter
+ResumePoint upperCaseCommand(Editor& ed);        // CTRL-A
+ResumePoint lowerCaseCommand(Editor& ed);        // CTRL-Z
+
+}  // namespace okupad

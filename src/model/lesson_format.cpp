@@ -1,0 +1,118 @@
+#include "model/lesson_format.hpp"
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "model/text_form.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int decodeReference = 5210;
+
+std::size_t lastComponentStart(std::string_view name) {
+    std::size_t separator = name.find_last_of("\\/");
+    return separator == std::string_view::npos ? 0 : separator + 1;
+}
+
+}  // namespace
+
+bool hasExtension(std::string_view name) {
+    return name.find('.', lastComponentStart(name)) != std::string_view::npos;
+}
+
+std::string withDefaultExtension(std::string name) {
+    if (!hasExtension(name)) name += ".OKU";
+    return name;
+}
+
+bool checkFileName(std::string_view name) {
+    if (name.find_first_of("\"*+,/?=;<>|") != std::string_view::npos) return false;
+    std::size_t colon = name.find(':');
+    return colon == std::string_view::npos || colon == 1;
+}
+
+std::string backupName(std::string_view fileName) {
+    std::size_t dot = fileName.find('.', lastComponentStart(fileName));
+    return std::string(fileName.substr(0, dot)) + ".BAK";
+}
+
+std::string inWorkDirectory(const std::string& workDirectory, const std::string& name) {
+    if (name.find(':') != std::string::npos) return name;
+    // A name that went through here before (the document's own name) is not
+    // put into the work directory a second time.
+    if (!workDirectory.empty() && name.starts_with(workDirectory)) return name;
+    return workDirectory + name;
+}
+
+void writeLessonFile(FileService& files, const std::string& name, const Document& doc) {
+    FileHandle file = files.open(name, FileMode::write);
+    try {
+        for (int n = 1; n <= doc.lastLine(); ++n) files.writeLine(file, doc.line(n));
+    } catch (const DosError&) {
+        try {
+            files.close(file);
+        } catch (const DosError&) {
+        }
+        throw;
+    }
+    files.close(file);
+}
+
+std::string storedLessonLine(std::string line) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (line.size() > lessonLineLimit) line.resize(lessonLineLimit);
+    return line;
+}
+
+bool isProtectionHeader(std::string_view line) {
+    return !line.empty() && static_cast<unsigned char>(line[0]) == protection::headerMark;
+}
+
+int headerKey(std::string_view header) {
+    double number = header.size() >= protection::keyColumn
+                        ? answerValue(header.substr(protection::keyColumn - 1))
+                        : 0.0;
+    return roundHalfEven(number - protection::headerOffset);
+}
+
+std::string decodeProtectedLine(std::string_view line, int fileKey) {
+    using namespace protection;
+    std::string expanded;
+    expanded.reserve(line.size());
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (static_cast<unsigned char>(line[i]) != runMarker) {
+            expanded += line[i];
+            continue;
+        }
+        if (line.size() - i < 3) throw EditorError(err::badArgument, decodeReference);
+        int count = static_cast<unsigned char>(line[i + 1]) - runCountBase;
+        if (count < 0) throw EditorError(err::badArgument, decodeReference);
+        expanded.append(static_cast<std::size_t>(count), line[i + 2]);
+        i += 2;
+    }
+    for (char& ch : expanded) {
+        int code = static_cast<unsigned char>(ch);
+        if (code < threshold) continue;
+        code -= fileKey;
+        if (code < threshold) code += bandSize;
+        if (code < threshold || code > 255) throw EditorError(err::badArgument, decodeReference);
+        ch = static_cast<char>(code);
+    }
+    return expanded;
+}
+
+int passwordValue(std::string_view password) {
+    std::string_view typed = password.substr(0, password.find_last_not_of(' ') + 1);
+    std::int16_t sum = 0;
+    for (char ch : typed) {
+        auto code = static_cast<unsigned char>(ch);
+        if (code >= 'a' && code <= 'z') code = static_cast<unsigned char>(code - 'a' + 'A');
+        sum = static_cast<std::int16_t>(sum + code);
+    }
+    return std::abs(sum % protection::passwordModulus) + protection::passwordAddend;
+}
+
+}  // namespace okupad

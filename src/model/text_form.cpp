@@ -1,0 +1,44 @@
+#include "model/text_form.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+
+namespace okupad {
+
+std::string signedNumber(int n) {
+    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
+}
+
+std::string numberItem(int n) { return signedNumber(n) + " "; }
+
+int roundHalfEven(double value) {
+    double rounded = std::nearbyint(value);  // the default rounding mode sends halves to even
+    return static_cast<int>(std::clamp(rounded, -32768.0, 32767.0));
+}
+
+double answerValue(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    std::string number;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) number += text[i++];
+    bool digits = false;
+    auto takeDigits = [&] {
+        for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+            number += text[i];
+            digits = true;
+        }
+    };
+    takeDigits();
+    if (i < text.size() && text[i] == '.') {
+        number += text[i++];
+        takeDigits();
+    }
+    if (!digits) return 0;
+    return std::strtod(number.c_str(), nullptr);
+}
+
+int answerNumber(std::string_view text) { return roundHalfEven(answerValue(text)); }
+
+}  // namespace okupad

@@ -1,0 +1,64 @@
+#pragma once
+// The 80 x 25 cells a terminal display mirrors: characters with their
+// colours, the cursor, and the bells rung, with the rows changed since the
+// display last caught up.
+#include <array>
+#include <cstdint>
+
+namespace okupad {
+
+struct Cell {
+    unsigned char ch = ' ';
+    int fg = 7;  // PC palette 0-15; 16 and above blink
+    int bg = 0;  // PC palette 0-7
+    bool operator==(const Cell&) const = default;
+};
+
+class CellGrid {
+public:
+    static constexpr int rows = 25;
+    static constexpr int cols = 80;
+
+    CellGrid() { changed_.fill(true); }
+
+    // Rows and columns from 1; callers keep them within the grid.
+    void set(int row, int col, Cell cell) {
+        cells_[row - 1][col - 1] = cell;
+        changed_[row - 1] = true;
+    }
+    // Every cell becomes `cell`; counted, so a display can tell a full repaint from an edit.
+    void fill(Cell cell) {
+        for (auto& row : cells_) row.fill(cell);
+        changed_.fill(true);
+        ++clears_;
+    }
+    const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
+    const std::array<Cell, cols>& rowCells(int row) const { return cells_[row - 1]; }
+
+    void placeCursor(int row, int col) {
+        cursorRow_ = row;
+        cursorCol_ = col;
+    }
+    int cursorRow() const { return cursorRow_; }
+    int cursorCol() const { return cursorCol_; }
+    void showCursor(bool shown) { cursorShown_ = shown; }
+    bool cursorShown() const { return cursorShown_; }
+
+    void bell() { ++bells_; }
+    int bellCount() const { return bells_; }
+
+    bool rowChanged(int row) const { return changed_[row - 1]; }
+    void markFlushed() { changed_.fill(false); }
+    std::uint64_t clearCount() const { return clears_; }
+
+private:
+    std::array<std::array<Cell, cols>, rows> cells_{};
+    std::array<bool, rows> changed_{};
+    int cursorRow_ = 1;
+    int cursorCol_ = 1;
+    bool cursorShown_ = true;
+    int bells_ = 0;
+    std::uint64_t clears_ = 0;
+};
+
+}  // namespace okupad

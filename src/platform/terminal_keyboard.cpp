@@ -1,0 +1,96 @@
+#include "platform/terminal_keyboard.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <iterator>
+
+#include "platform/key_decoder.hpp"
+
+namespace okupad {
+
+namespace {
+std::chrono::milliseconds escapeDelay() {
+    const char* text = std::getenv("ESCDELAY");
+    if (text == nullptr || *text == '\0') return std::chrono::milliseconds(25);
+    char* end = nullptr;
+    long value = std::strtol(text, &end, 10);
+    if (*end != '\0' || value < 0) return std::chrono::milliseconds(25);
+    return std::chrono::milliseconds(std::min(value, 10000L));
+}
+}  // namespace
+
+TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal), escDelay_(escapeDelay()) {}
+
+std::string TerminalKeyboard::readKey() {
+    fill(std::chrono::milliseconds::max());
+    std::string key = std::move(pendingKeys_.front());
+    pendingKeys_.erase(pendingKeys_.begin());
+    return key;
+}
+
+bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
+    return !pendingKeys_.empty() || fill(timeout);
+}
+
+void TerminalKeyboard::decode(bool final) {
+    DecodedKeys decoded = decodeKeys(pendingBytes_, final);
+    pendingBytes_.erase(0, decoded.consumed);
+    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
+                        std::make_move_iterator(decoded.keys.end()));
+    for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
+}
+
+bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
+    using Clock = std::chrono::steady_clock;
+    const bool forever = timeout == std::chrono::milliseconds::max();
+    const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
+    const int fd = terminal_.inputFd();
+    while (pendingKeys_.empty()) {
+        if (terminal_.hangupRequested()) throw HangUp{};
+        terminal_.flush();
+        int wait = -1;
+        if (!pendingBytes_.empty()) {
+            wait = static_cast<int>(escDelay_.count());
+        } else if (!forever) {
+            auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            wait = static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
+        }
+        pollfd request{fd, POLLIN, 0};
+        int ready = ::poll(&request, 1, wait);
+        if (ready < 0) {
+            if (errno == EINTR) continue;
+            terminal_.markHungUp();
+            throw HangUp{};
+        }
+        if (ready == 0) {
+            if (!pendingBytes_.empty())
+                decode(true);
+            else if (!forever && Clock::now() >= deadline)
+                return false;
+            continue;
+        }
+        if ((request.revents & POLLIN) == 0) {  // POLLHUP, POLLERR: the terminal is gone
+            terminal_.markHungUp();
+            throw HangUp{};
+        }
+        std::array<char, 512> buffer{};
+        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) {
+            terminal_.markHungUp();
+            throw HangUp{};
+        }
+        // Keys typed while the screen cannot be shown are dropped.
+        if (terminal_.tooSmall()) continue;
+        pendingBytes_.append(buffer.data(), static_cast<std::size_t>(n));
+        decode(false);
+    }
+    return true;
+}
+
+}  // namespace okupad

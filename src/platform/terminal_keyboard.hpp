@@ -1,0 +1,31 @@
+#pragma once
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/keyboard.hpp"
+#include "platform/terminal.hpp"
+
+namespace okupad {
+
+// Reads keys from the terminal; flushes the display before every wait.
+class TerminalKeyboard : public Keyboard {
+public:
+    explicit TerminalKeyboard(Terminal& terminal);
+    std::string readKey() override;
+    bool keyWaiting(std::chrono::milliseconds timeout) override;
+
+    // Thrown while waiting when a hang-up or termination signal arrived or
+    // the terminal went away.
+    struct HangUp {};
+
+private:
+    Terminal& terminal_;
+    std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
+    std::string pendingBytes_;
+    std::vector<std::string> pendingKeys_;
+    bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
+    void decode(bool final);
+};
+
+}  // namespace okupad

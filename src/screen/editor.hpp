@@ -1,0 +1,32 @@
+#pragma once
+// The editor context: the state record, the document, the screen and the
+// platform services, passed explicitly to every operation.
+#include <string>
+
+#include "model/document.hpp"
+#include "model/editor_state.hpp"
+#include "platform/files.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/processes.hpp"
+#include "platform/sound.hpp"
+#include "screen/console.hpp"
+
+namespace okupad {
+
+struct Editor {
+    Editor(Console& console, Keyboard& keyboard, FileService& files, Processes& processes,
+           Sound& sound, std::string commandLine = {});
+
+    EditorState state;
+    Document doc;
+    Console& console;
+    Keyboard& keyboard;
+    FileService& files;
+    Processes& processes;
+    Sound& sound;
+    std::string commandLine;  // leading blanks removed, a-z upper-cased
+    // The step that is running, reported when a failure carries no reference.
+    int step = 0;
+};
+
+}  // namespace okupad

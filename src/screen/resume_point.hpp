@@ -1,0 +1,14 @@
+#pragma once
+// What a command asks of the main key loop when it is done.
+namespace okupad {
+
+// The main loop's six re-entry points, from the fullest redisplay to simply
+// waiting for the next key.
+enum class ResumePoint { restartView, redisplayStatus, syncColumn, echoCursorCell, loopTop, awaitKey };
+
+// Thrown to end the program; the outermost caller restores the terminal.
+struct ProgramEnd {
+    int status = 0;
+};
+
+}  // namespace okupad

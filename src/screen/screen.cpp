@@ -1,0 +1,151 @@
+#include "screen/screen.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "model/text_form.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int storeRowReference = 1202;
+}
+
+void useTextColours(Editor& ed) { ed.console.setColours(ed.state.textFg, ed.state.textBg); }
+void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.markFg, ed.state.markBg); }
+
+void writeAt(Editor& ed, int row, int col, std::string_view text) {
+    ed.console.moveTo(row, col);
+    ed.console.write(text);
+}
+
+void drawDocumentRow(Editor& ed, int row, int line) {
+    std::string text = ed.doc.line(line);
+    if (text.size() < 80) text.resize(80, ' ');
+    writeAt(ed, row, 1, text);
+}
+
+void drawEndMarkers(Editor& ed) {
+    for (int r = firstTextRow; r <= lastTextRow; ++r) {
+        bool below = ed.state.topLine + r - 2 == ed.doc.lastLine();
+        writeAt(ed, r, 80, std::string(1, static_cast<char>(below ? endMarkerChar : ' ')));
+    }
+}
+
+void drawStatus(Editor& ed) {
+    EditorState& s = ed.state;
+    writeAt(ed, 1, 1, std::string(80, ' '));
+    ed.console.showCursor(false);
+    useMarkColours(ed);
+    writeAt(ed, 1, 1, s.insertMode == 1 ? "Insert    " : "F1 is Help");
+    writeAt(ed, 1, s.lineLength, "|");
+    if (s.pendingDocumentName) {
+        s.documentName = *s.pendingDocumentName;
+        s.pendingDocumentName.reset();
+    }
+    if (s.documentName.empty()) {
+        writeAt(ed, 1, 35, "<UNTITLED>");
+    } else {
+        // A name too long to centre starts at column 1; what does not fit ends at column 80.
+        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.documentName.size())) / 2));
+        std::string shown = "<" + s.documentName + ">";
+        shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
+        writeAt(ed, 1, col, shown);
+    }
+    s.menuTexts[4] = s.rulerText;
+    if (!s.blockStatus.empty()) writeAt(ed, 1, 64, s.blockStatus.substr(0, 17));
+    writeAt(ed, 24, 1, s.menuTexts[s.menuIndex - 1]);
+    writeAt(ed, 25, 1, s.menuTexts[s.menuIndex % 6]);
+    useTextColours(ed);
+    if (s.cursorCol < s.leftMargin || s.cursorCol > s.lineLength) s.cursorCol = s.leftMargin;
+    s.cursorRow = std::clamp(s.cursorRow, firstTextRow, lastTextRow);
+    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.showCursor(false);
+}
+
+int memoryFigure(const Document& doc) {
+    long free = static_cast<long>(std::min<std::size_t>(doc.freeMemory(), 65535));
+    return static_cast<int>(std::max(0L, (free - 28000) / 1000));
+}
+
+void updateStatusNumbers(Editor& ed) {
+    const EditorState& s = ed.state;
+    ed.console.showCursor(false);
+    std::string figure = std::to_string(memoryFigure(ed.doc));
+    if (figure.size() < 2) figure.insert(0, 2 - figure.size(), ' ');
+    writeAt(ed, 1, 12,
+            " " + numberItem(s.topLine + s.cursorRow - 1) + "," + numberItem(s.cursorCol) + "    " +
+                figure + " K ");
+}
+
+void redrawWindow(Editor& ed) {
+    EditorState& s = ed.state;
+    useTextColours(ed);
+    ed.console.clear();
+    s.windowClearCount = ed.console.clearCount();
+    drawStatus(ed);
+    ed.console.moveTo(2, 1);
+    ed.console.showCursor(false);
+    int row = 1;
+    for (int line = s.topLine + 1; line <= ed.doc.lastLine() && row < lastTextRow; ++line) {
+        ++row;
+        bool marked = s.markShown == 1 && line >= s.markFirstLine && line <= s.markLastLine;
+        if (!marked) {
+            drawDocumentRow(ed, row, line);
+            continue;
+        }
+        std::string text = ed.doc.line(line);
+        text.resize(79, ' ');
+        int first = std::clamp(s.markFirstCol, 1, 80);
+        int last = std::clamp(s.markLastCol, first - 1, 79);
+        writeAt(ed, row, 1, text.substr(0, first - 1));
+        useMarkColours(ed);
+        ed.console.write(text.substr(first - 1, last - first + 1));
+        useTextColours(ed);
+        ed.console.write(text.substr(last));
+    }
+    if (row < lastTextRow) writeAt(ed, row, 80, std::string(1, static_cast<char>(endMarkerChar)));
+    if (s.pendingEchoRow != 0) {
+        s.cursorRow = s.pendingEchoRow;
+        s.pendingEchoRow = 0;
+        writeAt(ed, s.cursorRow, 1, s.pendingEchoText + " ");
+    }
+}
+
+void nextMenu(Editor& ed) { ed.state.menuIndex = ed.state.menuIndex % 6 + 1; }
+
+void captureRow(Editor& ed) {
+    ed.state.lineBuffer = ed.console.rowText(ed.state.cursorRow).substr(0, 79);
+}
+
+void storeRow(Editor& ed) {
+    captureRow(ed);
+    EditorState& s = ed.state;
+    int n = s.topLine + s.cursorRow - 1;
+    if (n < 1) {
+        s.lineBuffer.clear();
+        return;
+    }
+    if (n > Document::maxLines) throw EditorError(err::badArgument, storeRowReference);
+    std::string text = s.lineBuffer;
+    text.erase(text.find_last_not_of(' ') + 1);
+    ed.doc.setLine(n, std::move(text));
+    if (n > ed.doc.lastLine()) {
+        ed.doc.setLastLine(n);
+        drawEndMarkers(ed);
+    }
+}
+
+void commitRow(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.lineDirty == 0) return;
+    s.lineDirty = 0;
+    storeRow(ed);
+    if (s.markShown == 1) {
+        s.markShown = 0;
+        redrawWindow(ed);
+    }
+}
+
+}  // namespace okupad

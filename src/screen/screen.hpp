@@ -1,0 +1,29 @@
+#pragma once
+// Everything drawn on the 80 x 25 screen, and the reading back of the
+// cursor's row into the document.
+#include <string_view>
+
+#include "screen/editor.hpp"
+
+namespace okupad {
+
+constexpr int firstTextRow = 2;
+constexpr int lastTextRow = 23;
+constexpr int endMarkerChar = 27;
+
+void writeAt(Editor& ed, int row, int col, std::string_view text);
+void drawDocumentRow(Editor& ed, int row, int line);
+void drawEndMarkers(Editor& ed);
+void drawStatus(Editor& ed);
+void updateStatusNumbers(Editor& ed);
+void redrawWindow(Editor& ed);
+void nextMenu(Editor& ed);
+void captureRow(Editor& ed);
+void storeRow(Editor& ed);
+void commitRow(Editor& ed);
+
+void useTextColours(Editor& ed);
+void useMarkColours(Editor& ed);
+int memoryFigure(const Document& doc);
+
+}  // namespace okupad

@@ -1,0 +1,39 @@
+#include "screen/work_files.hpp"
+
+#include "model/editor_error.hpp"
+#include "screen/screen.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int createWorkFileReference = 5301;
+}
+
+void createWorkFile(Editor& ed) {
+    EditorState& s = ed.state;
+    if (s.startFilePending == 0) useTextColours(ed);
+    try {
+        ed.files.remove(s.workFile1Name);
+    } catch (const DosError&) {
+    }
+    closeAllFiles(ed);
+    ed.step = createWorkFileReference;
+    s.workFile1 = ed.files.open(s.workFile1Name, FileMode::append);
+}
+
+void closeQuietly(Editor& ed, std::optional<FileHandle>& file) {
+    if (!file) return;
+    try {
+        ed.files.close(*file);
+    } catch (const DosError&) {
+    }
+    file.reset();
+}
+
+void closeAllFiles(Editor& ed) {
+    ed.files.closeAll();
+    ed.state.workFile1.reset();
+    ed.state.lessonFile.reset();
+}
+
+}  // namespace okupad

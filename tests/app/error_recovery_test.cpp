@@ -1,0 +1,119 @@
+#include "app/error_recovery.hpp"
+
+#include <gtest/gtest.h>
+
+#include "screen/screen.hpp"
+#include "support/harness.hpp"
+
+namespace okupad::test {
+namespace {
+
+void fillDocument(Editor& ed, int lines) {
+    for (int n = 1; n <= lines; ++n) ed.doc.setLine(n, "line " + std::to_string(n));
+    ed.doc.setLastLine(lines);
+}
+
+TEST(ErrorRecovery, ShowsTheErrorScreenWhileWaitingForEnter) {
+    TestEditor t;
+    t.start();
+    EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);
+    EXPECT_EQ(t.row(15).substr(29, 8), "Error...");
+    EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5101");
+    EXPECT_EQ(t.row(20).substr(0, 13), "Press Enter: ");
+}
+
+TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 40);
+    t.ed.state.topLine = 10;
+    t.ed.state.cursorRow = 7;
+    t.keys.add("ok<Enter>");
+    EXPECT_EQ(errorRecovery(t.ed, 76, 5101), ResumePoint::redisplayStatus);
+    EXPECT_EQ(t.ed.state.topLine, 0);
+    EXPECT_EQ(t.ed.state.cursorRow, 7);
+    EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
+}
+
+TEST(ErrorRecovery, OutOfTextMemoryDropsTheLastLines) {
+    struct Case {
+        int lines;
+        int left;
+    };
+    for (Case c : {Case{100, 80}, Case{15, 0}, Case{21, 1}}) {
+        TestEditor t;
+        t.start();
+        fillDocument(t.ed, c.lines);
+        t.keys.add("<Enter>");
+        errorRecovery(t.ed, 14, 1);
+        EXPECT_EQ(t.ed.doc.lastLine(), c.left) << c.lines;
+        if (c.left > 0) {
+            EXPECT_EQ(t.ed.doc.line(c.left), "") << c.lines;
+        }
+        if (c.left > 1) {
+            EXPECT_EQ(t.ed.doc.line(c.left - 1), "line " + std::to_string(c.left - 1));
+        }
+    }
+}
+
+TEST(ErrorRecovery, FatalFileErrorsEndTheProgramAndRescueTheText) {
+    for (int code : {61, 64, 67}) {
+        TestEditor t;
+        t.start();
+        fillDocument(t.ed, 3);
+        t.keys.add("<Enter>x<Enter>");
+        EXPECT_THROW(errorRecovery(t.ed, code, 5105), ProgramEnd) << code;
+        EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\nline 3\r\n") << code;
+    }
+}
+
+TEST(ErrorRecovery, FatalMessageNamesTheRescueFile) {
+    TestEditor t;
+    t.start();
+    t.keys.add("<Enter>");
+    EXPECT_THROW(errorRecovery(t.ed, 61, 1), ScriptEnded);
+    EXPECT_EQ(t.row(21).substr(0, 47), "Error saving. File file2.BUF may contain info. ");
+    EXPECT_EQ(t.row(22).substr(0, 13), "Press Enter: ");
+    EXPECT_EQ(t.row(23).substr(0, 2), "? ");
+}
+
+TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 2);
+    redrawWindow(t.ed);
+    t.ed.state.cursorRow = 3;
+    t.ed.state.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.send(" typed");
+    rescueAfterHangUp(t.ed);
+    EXPECT_EQ(t.ed.state.lineDirty, 0);
+    EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2 typed\r\n");
+}
+
+TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 5);
+    redrawWindow(t.ed);
+    t.ed.state.cursorRow = 4;
+    t.ed.state.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.send(" typed");
+    // The error screen replaces the window while the row is still unstored.
+    EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);
+    rescueAfterHangUp(t.ed);
+    EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n");
+}
+
+TEST(HangUpRescue, WritesNothingWithoutChanges) {
+    TestEditor t;
+    t.start();
+    fillDocument(t.ed, 2);
+    t.ed.state.savedRevision = t.ed.doc.revision();
+    rescueAfterHangUp(t.ed);
+    EXPECT_FALSE(t.dir.exists("file2.BUF"));
+}
+
+}  // namespace
+}  // namespace okupad::test

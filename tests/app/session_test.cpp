@@ -1,0 +1,188 @@
+#include "app/session.hpp"
+
+#include <gtest/gtest.h>
+
+#include "model/text_form.hpp"
+#include "support/harness.hpp"
+
+namespace okupad::test {
+namespace {
+
+const std::string threeCopyLines = "LESSON1.OKU\r\n 40            7 \r\n 3 \r\nab\r\n  cd  \r\n\r\n";
+
+struct CommandLineCase {
+    const char* commandLine;
+    const char* startFile;
+};
+
+class FreshStart : public ::testing::TestWithParam<CommandLineCase> {};
+
+TEST_P(FreshStart, TakesTheStartFileFromTheCommandLine) {
+    TestEditor t(GetParam().commandLine);
+    t.start();
+    const EditorState& s = t.ed.state;
+    EXPECT_EQ(s.startFileName, GetParam().startFile);
+    if (s.startFileName.empty()) {
+        EXPECT_EQ(s.startFilePending, 0);
+    }
+    // A terminal has only the text mode: no mode is available, no logo is shown.
+    EXPECT_EQ(s.displayModeAvailable, (std::array<bool, 18>{}));
+    EXPECT_TRUE(t.processes.commands.empty());
+    EXPECT_TRUE(t.sound.pauses.empty());
+    EXPECT_TRUE(t.dir.exists("file1.BUF"));
+    EXPECT_EQ(s.insertMode, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FreshStart,
+                         ::testing::Values(CommandLineCase{"", ""}, CommandLineCase{"LESSON3", "LESSON3.OKU"},
+                                           CommandLineCase{"LESSON3 EXTRA", "LESSON3.OKU"},
+                                           CommandLineCase{"NOTES.TXT", "NOTES.TXT"},
+                                           CommandLineCase{"LESSON.", "LESSON."}));
+
+TEST(Session, LogoNeedsModeSevenThePictureAndItsViewer) {
+    struct Case {
+        bool modeSeven;
+        bool picture;
+        bool viewer;
+    };
+    for (Case c : {Case{true, true, true}, Case{false, true, true}, Case{true, false, true}, Case{true, true, false}}) {
+        TestEditor t;
+        t.start();
+        if (c.picture) t.dir.write("okulogo.pcx", "picture");
+        if (c.viewer) t.dir.write("OKUPCX.EXE", "viewer");
+        t.ed.state.displayModeAvailable[6] = c.modeSeven;
+        showLogo(t.ed);
+        bool shown = c.modeSeven && c.picture && c.viewer;
+        EXPECT_EQ(t.processes.commands, shown ? std::vector<std::string>{"okupcx okulogo 7,0,0"}
+                                              : std::vector<std::string>{});
+        EXPECT_EQ(t.sound.pauses, shown ? std::vector<int>{2} : std::vector<int>{});
+    }
+}
+
+TEST(Session, ProbeNotesTheModesTheConsoleAccepts) {
+    TestEditor t;
+    t.start();
+    t.ed.state.displayModeAvailable.fill(true);
+    probeDisplayModes(t.ed);
+    EXPECT_EQ(t.ed.state.displayModeAvailable, (std::array<bool, 18>{}));
+}
+
+struct HandOffCase {
+    const char* commandLine;
+    const char* startFile;
+};
+
+class HandOff : public ::testing::TestWithParam<HandOffCase> {};
+
+TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
+    TestEditor t(GetParam().commandLine);
+    t.dir.write("OKUPASS.ACE", threeCopyLines);
+    t.start();
+    const EditorState& s = t.ed.state;
+    EXPECT_EQ(s.startFileName, GetParam().startFile);
+    EXPECT_EQ(s.topLine, 40);
+    EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"ab", "  cd  ", ""}));
+    EXPECT_EQ(s.blockReady, 1);
+    EXPECT_EQ(s.blockStatus, "COPY: 3 LINES");
+    EXPECT_EQ(t.row(1).substr(63, 13), "COPY: 3 LINES");
+    EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
+    EXPECT_TRUE(t.dir.exists("file1.BUF"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HandOff,
+                         ::testing::Values(HandOffCase{"", "OKUBUFF.ACE"}, HandOffCase{"LESSON3", "OKUBUFF.ACE"},
+                                           HandOffCase{"LESSON3 EXTRA", "LESSON3.OKU"}));
+
+TEST(Session, RestoredNumbersAreTakenAsTheyStandOrBroughtIntoRange) {
+    struct Case {
+        std::string window;
+        int topLine;
+        int cursorRow;
+    };
+    for (const Case& c : {Case{" -5            3 ", 0, 3}, Case{"12,4", 12, 4}, Case{"  7   , 30  ", 7, 30},
+                          Case{"+3 -2", 3, -2}}) {
+        TestEditor t;
+        t.dir.write("OKUPASS.ACE", "\r\n" + c.window + "\r\n 0 \r\n");
+        startSession(t.ed);
+        const EditorState& s = t.ed.state;
+        EXPECT_EQ(s.topLine, c.topLine) << c.window;
+        // The status display brings the row into the window later.
+        EXPECT_EQ(s.cursorRow, c.cursorRow) << c.window;
+        EXPECT_EQ(s.pendingDocumentName, std::optional<std::string>("")) << c.window;
+        EXPECT_TRUE(s.copyBuffer.empty()) << c.window;
+        EXPECT_EQ(s.blockReady, 0) << c.window;
+        EXPECT_EQ(s.blockStatus, "") << c.window;
+        EXPECT_FALSE(t.dir.exists("OKUPASS.ACE")) << c.window;
+    }
+}
+
+struct DamagedCase {
+    const char* name;
+    std::string file;
+    int code;
+};
+
+class DamagedStateFile : public ::testing::TestWithParam<DamagedCase> {};
+
+TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
+    const DamagedCase& c = GetParam();
+    {
+        TestEditor t;
+        t.dir.write("OKUPASS.ACE", c.file);
+        t.start();  // the keys run out on the error screen
+        std::string report = "Error " + numberItem(c.code) + "  Ref: 5302 ";
+        EXPECT_EQ(t.row(18).substr(0, report.size()), report);
+    }
+    // Nothing of the damaged file is used, but the text the runner was given comes back.
+    TestEditor t;
+    t.dir.write("OKUPASS.ACE", c.file);
+    t.dir.write("OKUBUFF.ACE", "the lesson text\r\n");
+    t.start("<Enter>");
+    const EditorState& s = t.ed.state;
+    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file) << "the damaged file is kept";
+    EXPECT_TRUE(s.copyBuffer.empty());
+    EXPECT_EQ(s.blockReady, 0);
+    EXPECT_EQ(s.topLine, 0);
+    EXPECT_TRUE(t.dir.exists("file1.BUF")) << "start-up finished its steps";
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+    EXPECT_EQ(t.row(2).substr(0, 16), "the lesson text ");
+    EXPECT_NE(t.row(1).find("<OKUBUFF.ACE>"), std::string::npos);
+}
+
+const std::string hugeLine(10 * 1024 * 1024, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedStateFile,
+    ::testing::Values(DamagedCase{"CountAboveAHundred", "N\r\n 0  5 \r\n 101 \r\n", 5},
+                      DamagedCase{"NegativeCount", "N\r\n 0  5 \r\n-1 \r\n", 5},
+                      DamagedCase{"CountMissing", "N\r\n 0  5 \r\n", 62},
+                      DamagedCase{"CopyLinesMissing", "N\r\n 0  5 \r\n 3 \r\na\r\nb\r\n", 62},
+                      DamagedCase{"OnlyTheName", "N\r\n", 62}, DamagedCase{"Empty", "", 62},
+                      DamagedCase{"WindowNotANumber", "N\r\nabc\r\n 0 \r\n", 5},
+                      DamagedCase{"WindowOneNumber", "N\r\n 0 \r\n 0 \r\n", 5},
+                      DamagedCase{"WindowThreeNumbers", "N\r\n 0 5 6\r\n 0 \r\n", 5},
+                      DamagedCase{"WindowBeyondSixteenBits", "N\r\n 99999  5 \r\n 0 \r\n", 5},
+                      DamagedCase{"CountWithJunk", "N\r\n 0  5 \r\n 2x \r\na\r\nb\r\n", 5},
+                      DamagedCase{"HugeName", hugeLine + "\r\n 0  5 \r\n 0 \r\n", 5},
+                      DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
+    TestEditor t;
+    t.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
+    t.dir.write("OKUPASS.ACE", threeCopyLines);
+    t.start();
+    EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5301");
+
+    TestEditor again;
+    again.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
+    again.dir.write("OKUPASS.ACE", threeCopyLines);
+    again.start("<Enter>");
+    EXPECT_EQ(again.ed.state.topLine, 40);
+    EXPECT_NE(again.row(1).find("<LESSON1.OKU>"), std::string::npos);
+    EXPECT_EQ(again.ed.state.copyBuffer.size(), 3u);
+}
+
+}  // namespace
+}  // namespace okupad::test

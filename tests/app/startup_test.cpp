@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include "app/startup.hpp"
+#include "support/harness.hpp"
+
+namespace okupad::test {
+namespace {
+
+const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
+const std::string menu6 = "To change menu, press CTRL-K    OKUPAD 2.11 Rel. 1  (c) OKUPAD courseware makers";
+
+TEST(StartUp, WithoutConfigurationShowsTheDefaultScreen) {
+    TestEditor t;
+    t.start();
+    const EditorState& s = t.ed.state;
+    EXPECT_EQ(s.lineLength, 79);
+    EXPECT_TRUE(s.workDirectory.empty());
+    EXPECT_TRUE(s.tabStops.empty());
+    EXPECT_EQ(s.insertMode, 1);
+    EXPECT_EQ(t.row(24), menu6);
+    EXPECT_EQ(t.row(25), menu1);
+    // Labels and menu rows black on light grey, the figures light grey on black.
+    EXPECT_EQ(t.row(1).substr(0, 10), "Insert    ");
+    EXPECT_EQ(t.cell(1, 1), (Cell{'I', 0, 7}));
+    EXPECT_EQ(t.cell(24, 1), (Cell{'T', 0, 7}));
+    EXPECT_EQ(t.cell(1, 14).fg, 7);
+    EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
+    EXPECT_EQ(t.row(1).substr(11, 23), "  1 , 1     37 K       ");
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 1);
+    EXPECT_TRUE(t.console.cursorShown());
+    EXPECT_TRUE(t.dir.exists("file1.BUF"));
+}
+
+TEST(StartUp, ReadsTheFiveConfigurationLines) {
+    TestEditor t;
+    std::filesystem::create_directories(t.dir.path() / "work" / ",x");
+    t.dir.write("OKUPAD2.INI", "\"work\\,x\\\"\r\n72\r\n10;20,30\r\n14,1\r\n1,3\r\n");
+    t.start();
+    const EditorState& s = t.ed.state;
+    EXPECT_EQ(s.workDirectory, "work\\,x\\");
+    EXPECT_EQ(s.lineLength, 72);
+    EXPECT_EQ(s.textFg, 14);
+    EXPECT_EQ(s.textBg, 1);
+    EXPECT_EQ(s.markFg, 1);
+    EXPECT_EQ(s.markBg, 3);
+    EXPECT_EQ(s.workFile2Name, "work\\,x\\file2.BUF");
+    EXPECT_EQ(t.cell(1, 72).ch, '|');
+    EXPECT_EQ(t.cell(2, 1), (Cell{' ', 14, 1}));
+}
+
+struct ConfigCase {
+    const char* text;
+    int lineLength;
+    const char* workDirectory;
+    int textFg;
+};
+
+void PrintTo(const ConfigCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.text)); }
+
+class Configuration : public ::testing::TestWithParam<ConfigCase> {};
+
+TEST_P(Configuration, FallsBackAsTheFileAllows) {
+    TestEditor t;
+    t.dir.write("OKUPAD2.INI", GetParam().text);
+    t.start();
+    EXPECT_EQ(t.ed.state.lineLength, GetParam().lineLength);
+    EXPECT_EQ(t.ed.state.workDirectory, GetParam().workDirectory);
+    EXPECT_EQ(t.ed.state.textFg, GetParam().textFg);
+    EXPECT_EQ(t.ed.state.markBg, GetParam().textFg == 7 ? 7 : 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Configuration,
+    ::testing::Values(ConfigCase{"d\\\r\n20\r\n\r\n6,0\r\n0,2\r\n", 79, "d\\", 6},
+                      ConfigCase{"d\\\r\n80\r\n\r\n6,0\r\n0,2\r\n", 79, "d\\", 6},
+                      ConfigCase{"d\\\r\n21\r\n\r\n6,0\r\n0,2\r\n", 21, "d\\", 6},
+                      ConfigCase{"d\\\r\n79\r\n\r\n6,0\r\n0,2\r\n", 79, "d\\", 6},
+                      // Only three lines: the length is kept, the rest is the default.
+                      ConfigCase{"d\\\r\n40\r\n10;20\r\n", 40, "", 7},
+                      ConfigCase{"d\\\r\n99999999999\r\n\r\n6,0\r\n0,2\r\n", 79, "", 7},
+                      ConfigCase{"\x01\xff\x80junk", 79, "", 7},
+                      ConfigCase{"", 79, "", 7}));
+
+TEST(StartUp, SurvivesAHugeBinaryConfiguration) {
+    TestEditor t;
+    std::string junk;
+    for (int i = 0; i < 200000; ++i) junk += static_cast<char>((i * 7919) % 256);
+    t.dir.write("OKUPAD2.INI", junk + std::string(10000, 'x') + "\r\n");
+    t.start();
+    // Whatever the junk made of the work directory, start-up ends on the
+    // editing screen or on the error screen, never in a crash.
+    bool editing = t.row(1).find("<UNTITLED>") != std::string::npos;
+    bool error = t.row(15).find("Error...") != std::string::npos;
+    EXPECT_TRUE(editing || error);
+}
+
+}  // namespace
+}  // namespace okupad::test

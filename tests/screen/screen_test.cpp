@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include "screen/screen.hpp"
+#include "model/text_form.hpp"
+#include "model/editor_error.hpp"
+#include "support/harness.hpp"
+#include "support/text_setup.hpp"
+
+namespace okupad::test {
+namespace {
+
+TEST(Screen, EndMarkerFollowsTheDocument) {
+    TestEditor t;
+    t.start();
+    loadLines(t, {"one", "two", "three"});
+    redrawWindow(t.ed);
+    EXPECT_EQ(t.row(2).substr(0, 5), "one  ");
+    EXPECT_EQ(t.cell(4, 80).ch, 27);
+    // Typing on row 6 and storing it makes line 4 an empty part of the document.
+    t.ed.state.cursorRow = 6;
+    t.ed.console.moveTo(6, 1);
+    t.ed.console.write("x");
+    t.ed.state.lineDirty = 1;
+    commitRow(t.ed);
+    EXPECT_EQ(t.ed.doc.lastLine(), 5);
+    EXPECT_EQ(t.ed.doc.line(4), "");
+    EXPECT_EQ(t.cell(7, 80).ch, 27);
+    EXPECT_EQ(t.cell(4, 80).ch, ' ');
+}
+
+TEST(Screen, EmptyDocumentPutsTheMarkerOnTheStatusLine) {
+    TestEditor t;
+    t.start();
+    redrawWindow(t.ed);
+    EXPECT_EQ(t.cell(1, 80).ch, 27);
+    loadLines(t, std::vector<std::string>(22, "x"));
+    redrawWindow(t.ed);
+    for (int r = 1; r <= 23; ++r) EXPECT_NE(t.cell(r, 80).ch, 27) << r;
+}
+
+TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
+    TestEditor t;
+    t.start();
+    std::string full(79, 'y');
+    full[0] = ' ';
+    writeAt(t.ed, 2, 1, full);
+    t.ed.state.lineDirty = 1;
+    commitRow(t.ed);
+    EXPECT_EQ(t.ed.doc.line(1), full);
+    writeAt(t.ed, 2, 1, "  ab" + std::string(75, ' '));
+    storeRow(t.ed);
+    EXPECT_EQ(t.ed.doc.line(1), "  ab");
+    writeAt(t.ed, 2, 1, std::string(79, ' '));
+    storeRow(t.ed);
+    EXPECT_EQ(t.ed.doc.line(1), "");
+}
+
+TEST(Screen, BlockHighlightIsARectangle) {
+    TestEditor t;
+    t.start();
+    loadLines(t, {"first line", "ab", "", "a much longer line"});
+    EditorState& s = t.ed.state;
+    showBlock(s, 2, 4, 5, 9);
+    redrawWindow(t.ed);
+    for (int r = 3; r <= 5; ++r) {
+        EXPECT_EQ(t.cell(r, 4).bg, 0) << r;
+        for (int c = 5; c <= 9; ++c) EXPECT_EQ(t.cell(r, c), (Cell{t.cell(r, c).ch, 0, 7})) << r << "," << c;
+        EXPECT_EQ(t.cell(r, 10).bg, 0) << r;
+    }
+    EXPECT_EQ(t.cell(2, 5).bg, 0);
+    EXPECT_EQ(t.row(5).substr(0, 18), "a much longer line");
+}
+
+struct NameCase {
+    std::string name;
+    int column;
+};
+
+TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
+    for (const NameCase& c : std::vector<NameCase>{{std::string(10, 'n'), 35},
+                                                   {std::string(7, 'n'), 36},
+                                                   {std::string(9, 'n'), 36},
+                                                   {std::string(79, 'n'), 1},
+                                                   {std::string(120, 'n'), 1}}) {
+        TestEditor t;
+        t.start();
+        t.ed.state.pendingDocumentName = c.name;
+        drawStatus(t.ed);
+        EXPECT_EQ(t.ed.state.documentName, c.name);
+        EXPECT_EQ(t.cell(1, c.column).ch, '<') << c.name.size();
+        EXPECT_NE(t.row(2)[0], 'n') << "the name must not run onto row 2";
+    }
+}
+
+TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
+    TestEditor t;
+    t.start();
+    t.ed.state.topLine = 4;
+    t.ed.state.cursorCol = 10;
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  5 , 10     37 K ");
+    t.ed.state.topLine = 0;
+    t.ed.state.cursorRow = 2;
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
+    for (int n = 1; n <= 500; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
+    for (int n = 501; n <= 1400; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
+    updateStatusNumbers(t.ed);
+    EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10      9 K ");
+}
+
+TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
+    Document doc;
+    EXPECT_EQ(memoryFigure(doc), 37);
+    for (int n = 1; n <= 1000; ++n) doc.setLine(n, std::string(79, 'x'));
+    EXPECT_EQ(memoryFigure(doc), 37);  // 69000 free is capped at 65535
+    for (int n = 1001; n <= 1500; ++n) doc.setLine(n, std::string(79, 'x'));
+    EXPECT_EQ(memoryFigure(doc), 1);  // 29500 free
+    EXPECT_THROW(doc.setLine(1500, std::string(30000, 'x')), EditorError);
+}
+
+TEST(Screen, StoringPastTheLastSlotIsRefused) {
+    TestEditor t;
+    t.start();
+    t.ed.state.topLine = 1499;
+    t.ed.state.cursorRow = 3;
+    try {
+        storeRow(t.ed);
+        FAIL();
+    } catch (const EditorError& e) {
+        EXPECT_EQ(e.code(), 5);
+    }
+    EXPECT_EQ(t.ed.doc.lastLine(), 0);
+}
+
+TEST(Screen, MenuCycleShowsThePairsInOrder) {
+    TestEditor t;
+    t.ed.state.rulerText = std::string(79, '.');
+    t.start();
+    std::vector<std::pair<int, int>> pairs = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}};
+    for (auto [upper, lower] : pairs) {
+        t.send("<^K>");
+        EXPECT_EQ(t.row(24), t.ed.state.menuTexts[upper - 1].substr(0, 80) +
+                                 std::string(80 - std::min<std::size_t>(80, t.ed.state.menuTexts[upper - 1].size()),
+                                             ' ')) << upper;
+        EXPECT_EQ(t.row(25).substr(0, 10), t.ed.state.menuTexts[lower - 1].substr(0, 10)) << lower;
+    }
+}
+
+TEST(TextForm, NumbersAndAnswers) {
+    EXPECT_EQ(numberItem(5), " 5 ");
+    EXPECT_EQ(numberItem(-12), "-12 ");
+    EXPECT_EQ(signedNumber(3), " 3");
+    struct Case {
+        const char* text;
+        int value;
+    };
+    for (Case c : {Case{"2.5", 2}, Case{"3.5", 4}, Case{" 3x", 3}, Case{"x3", 0}, Case{"", 0},
+                   Case{"-2.5", -2}, Case{"+7", 7}, Case{"20.5", 20}, Case{"21.5", 22}, Case{".5", 0},
+                   Case{"1.5", 2}, Case{"99999999", 32767}, Case{"-99999", -32768}, Case{"  -", 0}})
+        EXPECT_EQ(answerNumber(c.text), c.value) << c.text;
+}
+
+}  // namespace
+}  // namespace okupad::test

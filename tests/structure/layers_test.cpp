@@ -1,0 +1,91 @@
+// Every #include between the source folders goes down the layers: platform,
+// model, screen, the command folders, the application. A command folder uses
+// the layers below it and never another command folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::set<std::string> below_screen = {"platform", "model", "screen"};
+
+const std::map<std::string, std::set<std::string>>& allowedIncludes() {
+    static const std::map<std::string, std::set<std::string>> allowed = [] {
+        std::map<std::string, std::set<std::string>> rules = {
+            {"platform", {"platform"}},
+            {"model", {"platform", "model"}},
+            {"screen", below_screen},
+        };
+        const std::vector<std::string> commands = {"editing", "blocks", "search", "format", "files"};
+        for (const std::string& folder : commands) {
+            rules[folder] = below_screen;
+            rules[folder].insert(folder);
+        }
+        rules["app"] = below_screen;
+        rules["app"].insert(commands.begin(), commands.end());
+        rules["app"].insert("app");
+        return rules;
+    }();
+    return allowed;
+}
+
+struct IncludeEdge {
+    std::string file;
+    std::string included;
+};
+
+std::vector<IncludeEdge> sourceIncludes() {
+    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    std::vector<IncludeEdge> edges;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(OKUPAD_SOURCE_DIR) / "src")) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path());
+        std::string line;
+        std::smatch match;
+        while (std::getline(in, line))
+            if (std::regex_search(line, match, include))
+                edges.push_back({fs::relative(entry.path(), fs::path(OKUPAD_SOURCE_DIR) / "src").string(),
+                                 match[1].str()});
+    }
+    return edges;
+}
+
+std::string folderOf(const std::string& path) {
+    std::size_t slash = path.find('/');
+    return slash == std::string::npos ? std::string{} : path.substr(0, slash);
+}
+
+TEST(Layers, EveryIncludeGoesDownTheLayers) {
+    std::vector<IncludeEdge> edges = sourceIncludes();
+    ASSERT_GT(edges.size(), 50u) << "the sources were not found under " << OKUPAD_SOURCE_DIR;
+    for (const IncludeEdge& edge : edges) {
+        std::string from = folderOf(edge.file);
+        std::string to = folderOf(edge.included);
+        auto rule = allowedIncludes().find(from);
+        ASSERT_NE(rule, allowedIncludes().end()) << edge.file << " is in no layer";
+        if (to.empty()) {
+            // The generated version header is the application's alone.
+            EXPECT_TRUE(from == "app" && edge.included == "version.hpp") << edge.file << " includes " << edge.included;
+            continue;
+        }
+        EXPECT_TRUE(rule->second.count(to) == 1) << edge.file << " includes " << edge.included;
+    }
+}
+
+TEST(Layers, IncludedHeadersExist) {
+    for (const IncludeEdge& edge : sourceIncludes()) {
+        if (edge.included == "version.hpp") continue;
+        EXPECT_TRUE(fs::exists(fs::path(OKUPAD_SOURCE_DIR) / "src" / edge.included))
+            << edge.file << " includes " << edge.included;
+    }
+}
+
+}  // namespace
