@@ -102,13 +102,13 @@ std::string promptText(std::string_view bytes) {
 void checkInvariants(const Editor& ed) {
     OKUPAD_FUZZ_CHECK(ed.doc.lastLine() >= 0 && ed.doc.lastLine() <= Document::maxLines);
     OKUPAD_FUZZ_CHECK(ed.doc.usedSlots() <= Document::maxLines);
-    OKUPAD_FUZZ_CHECK(ed.state.topLine >= 0);
+    OKUPAD_FUZZ_CHECK(ed.state.window.topLine >= 0);
     OKUPAD_FUZZ_CHECK(ed.state.copyBuffer.size() <= 100);
 }
 
 void checkLoopTop(const Editor& ed) {
     checkInvariants(ed);
-    OKUPAD_FUZZ_CHECK(ed.state.cursorRow >= firstTextRow && ed.state.cursorRow <= lastTextRow);
+    OKUPAD_FUZZ_CHECK(ed.state.window.cursorRow >= firstTextRow && ed.state.window.cursorRow <= lastTextRow);
 }
 
 FuzzEditor::FuzzEditor(std::string_view keyBytes, std::string commandLine)

@@ -25,7 +25,7 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference) {
     con.newLine();
     con.newLine();
     con.newLine();
-    s.topLine = 0;
+    s.window.topLine = 0;
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
@@ -44,17 +44,17 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference) {
 
 void reportStartUpFailure(Editor& ed, const DosError& error) {
     EditorState& s = ed.state;
-    int topLine = s.topLine;
-    std::optional<std::string> pendingName = s.pendingDocumentName;
+    int topLine = s.window.topLine;
+    std::optional<std::string> pendingName = s.session.pendingDocumentName;
     errorRecovery(ed, error.code(), referenceOf(error, ed.step));
-    s.topLine = topLine;
-    s.pendingDocumentName = std::move(pendingName);
+    s.window.topLine = topLine;
+    s.session.pendingDocumentName = std::move(pendingName);
 }
 
 void rescueDocument(Editor& ed) {
     try {
         ed.files.closeAll();
-        FileHandle file = ed.files.open(ed.state.workFile2Name, FileMode::write);
+        FileHandle file = ed.files.open(ed.state.session.workFile2Name, FileMode::write);
         for (int n = 1; n <= ed.doc.lastLine(); ++n) ed.files.writeLine(file, ed.doc.line(n));
         ed.files.close(file);
     } catch (const DosError&) {
@@ -63,19 +63,19 @@ void rescueDocument(Editor& ed) {
 }
 
 void rescueAfterHangUp(Editor& ed) {
-    if (ed.console.clearCount() == ed.state.windowClearCount) {
+    if (ed.console.clearCount() == ed.state.window.clearCount) {
         try {
             commitRow(ed);
         } catch (const DosError&) {
         }
     }
-    if (ed.doc.revision() != ed.state.savedRevision) rescueDocument(ed);
+    if (ed.doc.revision() != ed.state.session.savedRevision) rescueDocument(ed);
 }
 
 void fatalSaveError(Editor& ed) {
     rescueDocument(ed);
     Console& con = ed.console;
-    con.write("Error saving. File " + ed.state.workFile2Name + " may contain info.");
+    con.write("Error saving. File " + ed.state.session.workFile2Name + " may contain info.");
     con.newLine();
     con.write(pressEnterText);
     con.newLine();

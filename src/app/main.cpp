@@ -91,11 +91,11 @@ int main(int argc, char** argv) {
         return 129;
     } catch (const std::exception& e) {
         // A failure the error recovery could not take: keep the text, then report.
-        const bool unsaved = ed.doc.revision() != ed.state.savedRevision;
+        const bool unsaved = ed.doc.revision() != ed.state.session.savedRevision;
         if (unsaved) rescueDocument(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(),
-                     unsaved ? ("; the text is in " + ed.state.workFile2Name).c_str() : "");
+                     unsaved ? ("; the text is in " + ed.state.session.workFile2Name).c_str() : "");
         return 1;
     }
 }

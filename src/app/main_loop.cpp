@@ -95,7 +95,7 @@ const std::vector<Binding>& dispatchTable() {
 
 ResumePoint typeCharacter(Editor& ed) {
     EditorState& s = ed.state;
-    if (s.insertMode == 1) {
+    if (s.insertMode) {
         s.lineDirty = 1;
         ed.step = 1607;
         if (insertCharacter(ed) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
@@ -107,15 +107,15 @@ ResumePoint typeCharacter(Editor& ed) {
 
 ResumePoint echoCursorCell(Editor& ed) {
     EditorState& s = ed.state;
-    unsigned char c = ed.console.charAt(s.cursorRow, s.cursorCol);
-    int line = s.topLine + s.cursorRow - 1;
-    bool inBlock = s.markShown == 1 && line >= s.markFirstLine && line <= s.markLastLine &&
-                   s.cursorCol >= s.markFirstCol && s.cursorCol <= s.markLastCol;
+    unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
+    int line = s.window.topLine + s.window.cursorRow - 1;
+    bool inBlock = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine &&
+                   s.window.cursorCol >= s.block.firstCol && s.window.cursorCol <= s.block.lastCol;
     if (inBlock) useMarkColours(ed);
-    writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
+    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
-    if (s.cursorCol > s.lineLength) {
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
+    if (s.window.cursorCol > s.layout.lineLength) {
         ed.step = 1608;
         return wordWrap(ed);
     }
@@ -154,25 +154,25 @@ ResumePoint runResumePoint(Editor& ed, ResumePoint at) {
     EditorState& s = ed.state;
     switch (at) {
     case ResumePoint::restartView:
-        s.cursorCol = s.leftMargin;
-        s.cursorRow = 2;
-        ed.console.moveTo(2, s.leftMargin);
+        s.window.cursorCol = s.layout.leftMargin;
+        s.window.cursorRow = 2;
+        ed.console.moveTo(2, s.layout.leftMargin);
         useTextColours(ed);
         ed.console.clear();
-        s.windowClearCount = ed.console.clearCount();
+        s.window.clearCount = ed.console.clearCount();
         drawStatus(ed);
         return ResumePoint::echoCursorCell;
     case ResumePoint::redisplayStatus:
         drawStatus(ed);
         return ResumePoint::echoCursorCell;
     case ResumePoint::syncColumn:
-        s.cursorCol = ed.console.cursorCol();
+        s.window.cursorCol = ed.console.cursorCol();
         return ResumePoint::echoCursorCell;
     case ResumePoint::echoCursorCell:
         return echoCursorCell(ed);
     case ResumePoint::loopTop:
         updateStatusNumbers(ed);
-        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         ed.console.showCursor(true);
         return ResumePoint::awaitKey;
     case ResumePoint::awaitKey:

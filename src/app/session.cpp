@@ -84,13 +84,13 @@ HandOffState readHandOffState(Editor& ed) {
 void restoreHandOff(Editor& ed) {
     EditorState& s = ed.state;
     HandOffState state = readHandOffState(ed);
-    s.pendingDocumentName = state.documentName;
-    s.topLine = std::max(0, state.topLine);
-    s.cursorRow = state.cursorRow;
+    s.session.pendingDocumentName = state.documentName;
+    s.window.topLine = std::max(0, state.topLine);
+    s.window.cursorRow = state.cursorRow;
     if (!state.copyBuffer.empty()) {
         s.copyBuffer = std::move(state.copyBuffer);
-        s.blockReady = 1;
-        s.blockStatus = copyNote(static_cast<int>(s.copyBuffer.size()));
+        s.block.ready = true;
+        s.block.status = copyNote(static_cast<int>(s.copyBuffer.size()));
     }
     ed.step = deleteStateReference;
     ed.files.remove(handOffStateFile);
@@ -100,38 +100,38 @@ void restoreHandOff(Editor& ed) {
 
 void startSession(Editor& ed) {
     EditorState& s = ed.state;
-    s.workFile1Name = s.workDirectory + "file1.BUF";
-    s.workFile2Name = s.workDirectory + "file2.BUF";
-    s.insertMode = 1;
+    s.session.workFile1Name = s.session.workDirectory + "file1.BUF";
+    s.session.workFile2Name = s.session.workDirectory + "file2.BUF";
+    s.insertMode = true;
     if (ed.files.exists(handOffStateFile)) {
         runStartStep(ed, [&] { restoreHandOff(ed); });
-        s.startFileName = handOffBufferFile;
+        s.session.startFileName = handOffBufferFile;
     } else {
-        s.startFileName = ed.commandLine;
+        s.session.startFileName = ed.commandLine;
         probeDisplayModes(ed);
         ed.console.setMode(0);
         runStartStep(ed, [&] { showLogo(ed); });
         ed.console.setMode(0);
     }
-    if (s.startFileName.empty()) {
-        s.startFilePending = 0;
+    if (s.session.startFileName.empty()) {
+        s.session.startFilePending = false;
         return;
     }
-    s.startFilePending = 1;
+    s.session.startFilePending = true;
     if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
-        s.startFileName = ed.commandLine.substr(0, blank);
-    s.startFileName = withDefaultExtension(s.startFileName);
+        s.session.startFileName = ed.commandLine.substr(0, blank);
+    s.session.startFileName = withDefaultExtension(s.session.startFileName);
 }
 
 void probeDisplayModes(Editor& ed) {
-    auto& available = ed.state.displayModeAvailable;
+    auto& available = ed.state.session.displayModeAvailable;
     available.fill(false);
     for (int mode = static_cast<int>(available.size()); mode >= 1; --mode)
         available[mode - 1] = ed.console.setMode(mode);
 }
 
 void showLogo(Editor& ed) {
-    if (!ed.state.displayModeAvailable[logoMode - 1]) return;
+    if (!ed.state.session.displayModeAvailable[logoMode - 1]) return;
     ed.step = logoReference;
     if (ed.files.list("OKULOGO.PCX").empty() || ed.files.list("okupcx.exe").empty()) return;
     ed.console.setMode(logoGraphicsMode);

@@ -105,21 +105,21 @@ std::optional<std::string> configurationText(FileService& files) {
 void readConfiguration(Editor& ed) {
     EditorState& s = ed.state;
     auto useDefaults = [&] {
-        s.workDirectory.clear();
-        s.textFg = 7;
-        s.textBg = 0;
-        s.markFg = 0;
-        s.markBg = 7;
+        s.session.workDirectory.clear();
+        s.colours.textFg = 7;
+        s.colours.textBg = 0;
+        s.colours.markFg = 0;
+        s.colours.markBg = 7;
     };
     std::optional<std::string> text = configurationText(ed.files);
     if (!text) return useDefaults();
     ItemReader reader(*text);
     auto workDirectory = reader.item();
     if (!workDirectory) return useDefaults();
-    s.workDirectory = *workDirectory;
+    s.session.workDirectory = *workDirectory;
     auto lineLength = reader.integer();
     if (!lineLength) return useDefaults();
-    s.configuredLineLength = *lineLength;
+    s.layout.configuredLineLength = *lineLength;
     auto tabLine = reader.wholeLine();
     if (!tabLine) return useDefaults();
     s.promptAnswer = *tabLine;
@@ -128,10 +128,10 @@ void readConfiguration(Editor& ed) {
     auto markFg = textBg ? reader.integer() : std::nullopt;
     auto markBg = markFg ? reader.integer() : std::nullopt;
     if (!markBg) return useDefaults();
-    s.textFg = *textFg;
-    s.textBg = *textBg;
-    s.markFg = *markFg;
-    s.markBg = *markBg;
+    s.colours.textFg = *textFg;
+    s.colours.textBg = *textBg;
+    s.colours.markFg = *markFg;
+    s.colours.markBg = *markBg;
 }
 
 ResumePoint startUp(Editor& ed) {
@@ -141,17 +141,17 @@ ResumePoint startUp(Editor& ed) {
     readConfiguration(ed);
     ed.files.closeAll();
     startSession(ed);
-    s.lineLength = 79;
-    s.leftMargin = 1;
-    s.menuIndex = 6;
-    if (s.configuredLineLength > 20 && s.configuredLineLength < 80) s.lineLength = s.configuredLineLength;
+    s.layout.lineLength = 79;
+    s.layout.leftMargin = 1;
+    s.menu.index = 6;
+    if (s.layout.configuredLineLength > 20 && s.layout.configuredLineLength < 80) s.layout.lineLength = s.layout.configuredLineLength;
     parseTabStops(s, s.promptAnswer);
     buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
     runStartStep(ed, [&] { createWorkFile(ed); });
-    if (s.startFilePending == 1) {
-        s.fileName = s.startFileName;
-        s.startFilePending = 0;
+    if (s.session.startFilePending) {
+        s.session.fileName = s.session.startFileName;
+        s.session.startFilePending = false;
         if (loadFile(ed)) return ResumePoint::redisplayStatus;
     }
     return ResumePoint::restartView;

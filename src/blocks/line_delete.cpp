@@ -13,7 +13,7 @@ namespace okupad {
 
 ResumePoint deleteLinesCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.markShown = 0;
+    s.block.shown = false;
     int first = cursorLine(ed);
     commitRow(ed);
     writeAt(ed, 25, 1, "Delete how many lines :" + std::string(57, ' '));
@@ -25,7 +25,7 @@ ResumePoint deleteLinesCommand(Editor& ed) {
 }
 
 ResumePoint deleteLineCommand(Editor& ed) {
-    ed.state.cursorCol = 1;
+    ed.state.window.cursorCol = 1;
     deleteToEnd(ed);
     return ResumePoint::redisplayStatus;
 }
@@ -42,13 +42,13 @@ ResumePoint deleteWordCommand(Editor& ed) {
     captureRow(ed);
     const std::string& cells = s.lineBuffer;
     // The first blank right of the cursor within the 79 columns, else 80.
-    const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.cursorCol));
+    const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.window.cursorCol));
     const int next = blank == std::string::npos ? 80 : static_cast<int>(blank) + 1;
-    std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.cursorCol - 1));
+    std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.window.cursorCol - 1));
     if (next <= 79) text += cells.substr(next - 1);
     // A row below the end of the text holds only blanks and is not stored.
     if (cursorLine(ed) <= ed.doc.lastLine()) ed.doc.setLine(cursorLine(ed), text);
-    writeAt(ed, s.cursorRow, 1, text + std::string(79 - std::min<std::size_t>(text.size(), 79), ' '));
+    writeAt(ed, s.window.cursorRow, 1, text + std::string(79 - std::min<std::size_t>(text.size(), 79), ' '));
     return ResumePoint::loopTop;
 }
 
@@ -62,10 +62,10 @@ ResumePoint clearWorkspaceCommand(Editor& ed) {
         return ResumePoint::redisplayStatus;
     }
     ed.doc.clear();
-    s.topLine = 0;
-    s.markPending = 0;
-    s.markShown = 0;
-    s.documentName.clear();
+    s.window.topLine = 0;
+    s.block.pending = false;
+    s.block.shown = false;
+    s.session.documentName.clear();
     createWorkFile(ed);
     return ResumePoint::restartView;
 }

@@ -16,15 +16,15 @@ constexpr const char* cutTune = "O1A64P1P1";
 
 void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
-    s.markShown = 0;
+    s.block.shown = false;
     commitRow(ed);
-    s.markFirstLine = s.markLastLine = cursorLine(ed);
-    s.markFirstCol = s.markLastCol = s.cursorCol;
-    s.markShown = 1;
-    s.cursorCol = s.cursorCol + 1;
-    s.blockStatus = "MARK:" + signedNumber(s.markFirstLine) + "," + signedNumber(s.markFirstCol);
-    s.markPending = 1;
-    s.blockReady = 0;
+    s.block.firstLine = s.block.lastLine = cursorLine(ed);
+    s.block.firstCol = s.block.lastCol = s.window.cursorCol;
+    s.block.shown = true;
+    s.window.cursorCol = s.window.cursorCol + 1;
+    s.block.status = "MARK:" + signedNumber(s.block.firstLine) + "," + signedNumber(s.block.firstCol);
+    s.block.pending = true;
+    s.block.ready = false;
 }
 
 void showCutWarning(Editor& ed) {
@@ -38,30 +38,30 @@ void showCutWarning(Editor& ed) {
 
 void markSecondCorner(Editor& ed) {
     EditorState& s = ed.state;
-    s.markShown = 0;
+    s.block.shown = false;
     commitRow(ed);
-    s.markLastLine = cursorLine(ed);
-    s.markLastCol = s.cursorCol;
-    if (s.markLastLine < s.markFirstLine) std::swap(s.markFirstLine, s.markLastLine);
-    if (s.markLastCol < s.markFirstCol) std::swap(s.markFirstCol, s.markLastCol);
-    int count = s.markLastLine - s.markFirstLine + 1;
+    s.block.lastLine = cursorLine(ed);
+    s.block.lastCol = s.window.cursorCol;
+    if (s.block.lastLine < s.block.firstLine) std::swap(s.block.firstLine, s.block.lastLine);
+    if (s.block.lastCol < s.block.firstCol) std::swap(s.block.firstCol, s.block.lastCol);
+    int count = s.block.lastLine - s.block.firstLine + 1;
     if (count > maxCopyLines) {
-        s.markLastLine = s.markFirstLine + maxCopyLines - 1;
+        s.block.lastLine = s.block.firstLine + maxCopyLines - 1;
         count = maxCopyLines;
         showCutWarning(ed);
     }
-    const int columns = s.markLastCol - s.markFirstCol + 1;
+    const int columns = s.block.lastCol - s.block.firstCol + 1;
     const auto width = static_cast<std::size_t>(columns);
-    auto from = static_cast<std::size_t>(s.markFirstCol - 1);
+    auto from = static_cast<std::size_t>(s.block.firstCol - 1);
     s.copyBuffer.assign(count, {});
     for (int j = 0; j < count; ++j) {
-        const std::string& text = ed.doc.line(s.markFirstLine + j);
+        const std::string& text = ed.doc.line(s.block.firstLine + j);
         if (from < text.size()) s.copyBuffer[j] = text.substr(from, width);
     }
-    s.blockStatus = copyNote(count);
-    s.markPending = 0;
-    s.markShown = 1;
-    s.blockReady = 1;
+    s.block.status = copyNote(count);
+    s.block.pending = false;
+    s.block.shown = true;
+    s.block.ready = true;
 }
 
 // Inserting: the buffer's lines open at the cursor line. Writing over: the
@@ -86,12 +86,12 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
     }
     commitRow(ed);
     writeAt(ed, 1, 1, "Copying   ");
-    s.markShown = 0;
+    s.block.shown = false;
     std::size_t width = 0;
     for (const std::string& piece : s.copyBuffer) width = std::max(width, piece.size());
     if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);
     if (line + count - 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + count - 1);
-    auto at = static_cast<std::size_t>(s.cursorCol - 1);
+    auto at = static_cast<std::size_t>(s.window.cursorCol - 1);
     for (int i = 0; i < count; ++i) {
         const std::string& piece = s.copyBuffer[i];
         std::string text = ed.doc.line(line + i);
@@ -109,7 +109,7 @@ std::string copyNote(int count) { return "COPY:" + signedNumber(count) + " LINES
 
 
 ResumePoint markCommand(Editor& ed) {
-    if (ed.state.markPending == 0)
+    if (!ed.state.block.pending)
         markFirstCorner(ed);
     else
         markSecondCorner(ed);
@@ -118,7 +118,7 @@ ResumePoint markCommand(Editor& ed) {
 }
 
 ResumePoint insertCopyCommand(Editor& ed) {
-    if (ed.state.blockReady != 1 || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
+    if (!ed.state.block.ready || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
     return copyBlock(ed, true);
 }
 

@@ -15,7 +15,7 @@ constexpr int windowRows = lastTextRow - firstTextRow + 1;
 constexpr int rowCells = 79;
 
 void placeCursor(Editor& ed) {
-    ed.console.moveTo(ed.state.cursorRow, ed.state.cursorCol);
+    ed.console.moveTo(ed.state.window.cursorRow, ed.state.window.cursorCol);
     ed.console.showCursor(true);
 }
 
@@ -39,12 +39,12 @@ std::size_t lengthWithoutTrailingBlanks(const std::string& text) {
 ResumePoint cursorUp(Editor& ed) {
     EditorState& s = ed.state;
     commitRow(ed);
-    --s.cursorRow;
-    if (s.cursorRow >= firstTextRow) {
+    --s.window.cursorRow;
+    if (s.window.cursorRow >= firstTextRow) {
         placeCursor(ed);
         return ResumePoint::loopTop;
     }
-    s.cursorRow = firstTextRow;
+    s.window.cursorRow = firstTextRow;
     s.scrollStep = 1;
     return scrollUp(ed);
 }
@@ -56,12 +56,12 @@ ResumePoint cursorDown(Editor& ed) {
         return ResumePoint::loopTop;
     }
     commitRow(ed);
-    ++s.cursorRow;
-    if (s.cursorRow <= lastTextRow) {
+    ++s.window.cursorRow;
+    if (s.window.cursorRow <= lastTextRow) {
         placeCursor(ed);
         return ResumePoint::loopTop;
     }
-    s.cursorRow = lastTextRow + 1;
+    s.window.cursorRow = lastTextRow + 1;
     s.scrollStep = 1;
     scrollDown(ed);
     return ResumePoint::redisplayStatus;
@@ -69,22 +69,22 @@ ResumePoint cursorDown(Editor& ed) {
 
 ResumePoint cursorLeft(Editor& ed) {
     EditorState& s = ed.state;
-    --s.cursorCol;
-    if (s.cursorCol >= s.leftMargin) {
+    --s.window.cursorCol;
+    if (s.window.cursorCol >= s.layout.leftMargin) {
         placeCursor(ed);
         return ResumePoint::loopTop;
     }
     // To the end of the line above; a copied line can be longer than the
     // screen is wide, and the cursor stops at its last column.
     int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(cursorLine(ed) - 1).size(), rowCells));
-    s.cursorCol = above + 1;
+    s.window.cursorCol = above + 1;
     return cursorUp(ed);
 }
 
 ResumePoint cursorRight(Editor& ed) {
     EditorState& s = ed.state;
-    if (s.cursorCol < s.lineLength) {
-        ++s.cursorCol;
+    if (s.window.cursorCol < s.layout.lineLength) {
+        ++s.window.cursorCol;
         placeCursor(ed);
         return ResumePoint::loopTop;
     }
@@ -92,19 +92,19 @@ ResumePoint cursorRight(Editor& ed) {
         ed.console.bell();
         return ResumePoint::loopTop;
     }
-    s.cursorCol = s.leftMargin;
+    s.window.cursorCol = s.layout.leftMargin;
     return cursorDown(ed);
 }
 
 ResumePoint home(Editor& ed) {
     EditorState& s = ed.state;
-    if (s.cursorCol == s.leftMargin) {
+    if (s.window.cursorCol == s.layout.leftMargin) {
         storeRowAlways(ed);
-        s.cursorRow = firstTextRow;
+        s.window.cursorRow = firstTextRow;
     } else {
-        s.cursorCol = s.leftMargin;
+        s.window.cursorCol = s.layout.leftMargin;
     }
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     return ResumePoint::syncColumn;
 }
 
@@ -112,7 +112,7 @@ ResumePoint end(Editor& ed) {
     EditorState& s = ed.state;
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
-    s.cursorCol = std::min(length + 1, rowCells);
+    s.window.cursorCol = std::min(length + 1, rowCells);
     // Shown as well: a redraw that dropped a block highlight hid it.
     placeCursor(ed);
     return ResumePoint::awaitKey;
@@ -120,9 +120,9 @@ ResumePoint end(Editor& ed) {
 
 ResumePoint tab(Editor& ed) {
     EditorState& s = ed.state;
-    auto next = std::find_if(s.tabStops.begin(), s.tabStops.end(), [&](int stop) { return stop > s.cursorCol; });
-    if (next != s.tabStops.end()) s.cursorCol = *next;
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    auto next = std::find_if(s.layout.tabStops.begin(), s.layout.tabStops.end(), [&](int stop) { return stop > s.window.cursorCol; });
+    if (next != s.layout.tabStops.end()) s.window.cursorCol = *next;
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     return ResumePoint::echoCursorCell;
 }
 
@@ -136,16 +136,16 @@ ResumePoint pageDown(Editor& ed) {
     s.scrollStep = pageStep;
     // Where the scroll would leave the cursor, the redraw's correction of a
     // row above the window included.
-    int row = s.scrollStep < s.cursorRow ? std::max(s.cursorRow - s.scrollStep, firstTextRow) : s.cursorRow;
-    if (s.topLine + s.scrollStep + row - 1 > Document::maxLines) {
+    int row = s.scrollStep < s.window.cursorRow ? std::max(s.window.cursorRow - s.scrollStep, firstTextRow) : s.window.cursorRow;
+    if (s.window.topLine + s.scrollStep + row - 1 > Document::maxLines) {
         // The window moves only as far as brings the cursor to the last line
         // the document can hold.
         ed.console.bell();
         int top = Document::maxLines - row + 1;
-        if (top == s.topLine && row == s.cursorRow) return ResumePoint::loopTop;
+        if (top == s.window.topLine && row == s.window.cursorRow) return ResumePoint::loopTop;
         commitRow(ed);
-        s.topLine = top;
-        s.cursorRow = row;
+        s.window.topLine = top;
+        s.window.cursorRow = row;
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;
     }
@@ -156,14 +156,14 @@ ResumePoint pageDown(Editor& ed) {
 ResumePoint topOfFile(Editor& ed) {
     EditorState& s = ed.state;
     commitRow(ed);
-    s.topLine = 0;
-    s.cursorRow = 1;  // the redraw brings it to the first row of the window
+    s.window.topLine = 0;
+    s.window.cursorRow = 1;  // the redraw brings it to the first row of the window
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }
 
 ResumePoint unmarkedTopOfFile(Editor& ed) {
-    ed.state.markShown = 0;
+    ed.state.block.shown = false;
     return topOfFile(ed);
 }
 
@@ -171,8 +171,8 @@ ResumePoint bottomOfFile(Editor& ed) {
     commitRow(ed);
     if (ed.doc.lastLine() > windowRows) {
         EditorState& s = ed.state;
-        s.topLine = ed.doc.lastLine() - windowRows;
-        s.cursorRow = lastTextRow;
+        s.window.topLine = ed.doc.lastLine() - windowRows;
+        s.window.cursorRow = lastTextRow;
     }
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
@@ -180,12 +180,12 @@ ResumePoint bottomOfFile(Editor& ed) {
 
 ResumePoint bottomOfFileMidWindow(Editor& ed) {
     EditorState& s = ed.state;
-    s.markShown = 0;
+    s.block.shown = false;
     commitRow(ed);
-    s.topLine = std::max(0, ed.doc.lastLine() - pageStep);
+    s.window.topLine = std::max(0, ed.doc.lastLine() - pageStep);
     // The cursor keeps its row unless that row lies past the last line the
     // document can hold.
-    s.cursorRow = std::min(s.cursorRow, Document::maxLines - s.topLine + 1);
+    s.window.cursorRow = std::min(s.window.cursorRow, Document::maxLines - s.window.topLine + 1);
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }

@@ -64,26 +64,26 @@ void joinWithLineAbove(Editor& ed, bool rowChanged) {
         deleteToEnd(ed);
         int above = length(ed.doc.line(line - 1));
         // Past the line length the cursor would start a word wrap of the line above.
-        s.cursorCol = above + 1 > s.lineLength ? s.leftMargin : above + 1;
+        s.window.cursorCol = above + 1 > s.layout.lineLength ? s.layout.leftMargin : above + 1;
     } else if (line == 1) {
-        s.cursorCol = 1;
+        s.window.cursorCol = 1;
         redrawWindow(ed);
     } else {
         const std::string above = ed.doc.line(line - 1);
         int aboveLength = length(above);
-        if (aboveLength + length(current) < s.lineLength) {
+        if (aboveLength + length(current) < s.layout.lineLength) {
             ed.doc.setLine(line - 1, above + current);
-            s.cursorCol = 1;
+            s.window.cursorCol = 1;
             deleteToEnd(ed);
         } else {
-            int k = std::min(s.lineLength - aboveLength, length(current));
+            int k = std::min(s.layout.lineLength - aboveLength, length(current));
             while (k >= 1 && current[k - 1] != ' ') --k;
             if (k >= 1) {
                 ed.doc.setLine(line - 1, above + current.substr(0, k));
                 ed.doc.setLine(line, current.substr(k));
             }
         }
-        s.cursorCol = aboveLength + 1;
+        s.window.cursorCol = aboveLength + 1;
         redrawWindow(ed);
     }
     // Every row now pictures its document line.
@@ -92,13 +92,13 @@ void joinWithLineAbove(Editor& ed, bool rowChanged) {
 
 ResumePoint upAfterJoin(Editor& ed) {
     EditorState& s = ed.state;
-    --s.cursorRow;
-    if (s.cursorRow < firstTextRow) {
-        s.cursorRow = firstTextRow;
+    --s.window.cursorRow;
+    if (s.window.cursorRow < firstTextRow) {
+        s.window.cursorRow = firstTextRow;
         s.scrollStep = 1;
         return scrollUp(ed);
     }
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(true);
     return ResumePoint::echoCursorCell;
 }
@@ -106,9 +106,9 @@ ResumePoint upAfterJoin(Editor& ed) {
 ResumePoint changeCase(Editor& ed, char from, char to) {
     EditorState& s = ed.state;
     s.lineDirty = 1;
-    unsigned char c = ed.console.charAt(s.cursorRow, s.cursorCol);
+    unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
     if (c >= from && c <= to) c = static_cast<unsigned char>(c - from + (from == 'a' ? 'A' : 'a'));
-    writeAt(ed, s.cursorRow, s.cursorCol, std::string(1, static_cast<char>(c)));
+    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
     return cursorRight(ed);
 }
 
@@ -120,18 +120,18 @@ InsertOutcome insertCharacter(Editor& ed) {
     const std::string cells = s.lineBuffer;
     const std::string text = withoutTrailingBlanks(cells);
     int len = length(text);
-    if (len < s.cursorCol) return InsertOutcome::typeOver;
-    const std::string tail = text.substr(s.cursorCol - 1);
+    if (len < s.window.cursorCol) return InsertOutcome::typeOver;
+    const std::string tail = text.substr(s.window.cursorCol - 1);
     int tailLength = length(tail);
-    if (len + 1 < s.lineLength) {
-        writeAt(ed, s.cursorRow, s.cursorCol, s.keyText + tail);
-        ++s.cursorCol;
+    if (len + 1 < s.layout.lineLength) {
+        writeAt(ed, s.window.cursorRow, s.window.cursorCol, s.keyText + tail);
+        ++s.window.cursorCol;
         return InsertOutcome::handled;
     }
 
     // The row overflows: the words after the last blank that still fits go
     // to the line below.
-    int scanFrom = tailLength > s.lineLength ? s.lineLength - 1 : tailLength - 1;
+    int scanFrom = tailLength > s.layout.lineLength ? s.layout.lineLength - 1 : tailLength - 1;
     int brk = std::min(scanFrom, tailLength);
     while (brk >= 2 && tail[brk - 1] != ' ') --brk;
     std::string carried = tail;
@@ -142,20 +142,20 @@ InsertOutcome insertCharacter(Editor& ed) {
     }
     int line = cursorLine(ed);
     const std::string below = ed.doc.line(line + 1);
-    bool merge = s.carryMergeArmed == 1 && length(below) + length(carried) <= s.lineLength - 1;
+    bool merge = s.wrap.carryMergeArmed && length(below) + length(carried) <= s.layout.lineLength - 1;
     int needed = merge ? std::max(ed.doc.lastLine(), line + 1) : std::max(ed.doc.lastLine(), line) + 1;
     if (!roomForLines(ed, needed)) return InsertOutcome::handled;
 
-    ed.doc.setLine(line, columns(cells, 1, s.cursorCol - 1) + s.keyText + kept);
+    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1) + s.keyText + kept);
     if (merge) {
-        ed.doc.setLine(line + 1, carried + " " + below.substr(0, s.lineLength - 1));
+        ed.doc.setLine(line + 1, carried + " " + below.substr(0, s.layout.lineLength - 1));
         if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
     } else {
-        s.carryMergeArmed = s.carryMergeArmed == 0 ? 1 : 0;
+        s.wrap.carryMergeArmed = !s.wrap.carryMergeArmed;
         openLine(ed, line + 1);
         ed.doc.setLine(line + 1, carried);
     }
-    ++s.cursorCol;
+    ++s.window.cursorCol;
     redrawWindow(ed);
     return InsertOutcome::handled;
 }
@@ -164,54 +164,54 @@ ResumePoint wordWrap(Editor& ed) {
     EditorState& s = ed.state;
     if (!roomBelowCursorLine(ed)) {
         // The document is full: the cursor stays on the last column.
-        s.cursorCol = s.lineLength;
-        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        s.window.cursorCol = s.layout.lineLength;
+        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         return ResumePoint::loopTop;
     }
     ed.console.showCursor(false);
     captureRow(ed);
     const std::string cells = s.lineBuffer;
-    int b = s.lineLength - 1;
+    int b = s.layout.lineLength - 1;
     while (b >= 1 && cells[b - 1] != ' ') --b;
     bool atBlank = b >= 1;
-    if (!atBlank) b = std::max(1, s.lineLength - 1);
+    if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
     std::string carried = withoutBlanksAround(columns(cells, b, rowCells));
     if (s.keyText == " ") carried += ' ';
-    writeAt(ed, s.cursorRow, b, std::string(rowCells - b + 1, ' '));
+    writeAt(ed, s.window.cursorRow, b, std::string(rowCells - b + 1, ' '));
 
     int line = cursorLine(ed);
     ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
     bool wrappedIsLast = line >= ed.doc.lastLine();
     if (wrappedIsLast) ed.doc.setLastLine(line);
 
-    if (s.cursorRow < lastTextRow) {
-        writeAt(ed, s.cursorRow + 1, 1, std::string(80, ' '));
+    if (s.window.cursorRow < lastTextRow) {
+        writeAt(ed, s.window.cursorRow + 1, 1, std::string(80, ' '));
         if (!wrappedIsLast) {
             openLine(ed, line + 1);
-            for (int row = s.cursorRow; row <= lastTextRow; ++row) {
-                int shown = s.topLine + row - 1;
+            for (int row = s.window.cursorRow; row <= lastTextRow; ++row) {
+                int shown = s.window.topLine + row - 1;
                 drawDocumentRow(ed, row, shown);
                 if (shown > ed.doc.lastLine()) break;
             }
         }
-        ++s.cursorRow;
-        writeAt(ed, s.cursorRow, s.leftMargin, carried);
+        ++s.window.cursorRow;
+        writeAt(ed, s.window.cursorRow, s.layout.leftMargin, carried);
         s.lineDirty = 1;
         return ResumePoint::syncColumn;
     }
 
     openLine(ed, line + 1);
     ed.doc.setLine(line + 1, carried);
-    s.pendingEchoRow = wrapEchoRow;
-    s.pendingEchoText = carried;
-    s.cursorCol = length(carried) + s.leftMargin;
+    s.wrap.pendingEchoRow = wrapEchoRow;
+    s.wrap.pendingEchoText = carried;
+    s.window.cursorCol = length(carried) + s.layout.leftMargin;
     s.scrollStep = wrapScroll;
     scrollDown(ed);
     return ResumePoint::redisplayStatus;
 }
 
 ResumePoint toggleInsertCommand(Editor& ed) {
-    ed.state.insertMode = ed.state.insertMode == 1 ? 0 : 1;
+    ed.state.insertMode = !ed.state.insertMode;
     drawStatus(ed);
     return ResumePoint::loopTop;
 }
@@ -220,13 +220,13 @@ ResumePoint backspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
     bool rowChanged = s.lineDirty == 1;
     s.lineDirty = 1;
-    if (s.cursorCol > s.leftMargin) {
-        --s.cursorCol;
+    if (s.window.cursorCol > s.layout.leftMargin) {
+        --s.window.cursorCol;
         captureRow(ed);
         ed.console.showCursor(false);
-        if (s.cursorCol <= rowCells)
-            writeAt(ed, s.cursorRow, s.cursorCol, columns(s.lineBuffer, s.cursorCol + 1, rowCells) + " ");
-        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        if (s.window.cursorCol <= rowCells)
+            writeAt(ed, s.window.cursorRow, s.window.cursorCol, columns(s.lineBuffer, s.window.cursorCol + 1, rowCells) + " ");
+        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         ed.console.showCursor(true);
         return ResumePoint::echoCursorCell;
     }
@@ -238,22 +238,22 @@ ResumePoint deleteCharacterCommand(Editor& ed) {
     EditorState& s = ed.state;
     captureRow(ed);
     const std::string cells = s.lineBuffer;
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(false);
-    if (length(withoutTrailingBlanks(cells)) < s.cursorCol) {
+    if (length(withoutTrailingBlanks(cells)) < s.window.cursorCol) {
         // The next line joins this one; there is none below the window's last
         // row or below the last line the document can hold.
-        if (s.cursorRow == lastTextRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
+        if (s.window.cursorRow == lastTextRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
         commitRow(ed);
-        s.cursorCol = 1;
-        ++s.cursorRow;
+        s.window.cursorCol = 1;
+        ++s.window.cursorRow;
         bool rowChanged = s.lineDirty == 1;
         s.lineDirty = 1;
         joinWithLineAbove(ed, rowChanged);
         return upAfterJoin(ed);
     }
-    const std::string rest = columns(cells, s.cursorCol + 1, rowCells);
-    writeAt(ed, s.cursorRow, s.cursorCol, rest + " ");
+    const std::string rest = columns(cells, s.window.cursorCol + 1, rowCells);
+    writeAt(ed, s.window.cursorRow, s.window.cursorCol, rest + " ");
     s.lineDirty = 1;
     if (rest.find_first_not_of(' ') == std::string::npos) deleteToEnd(ed);
     return ResumePoint::loopTop;
@@ -267,14 +267,14 @@ ResumePoint newLineCommand(Editor& ed) {
     const std::string cells = s.lineBuffer;
     int line = cursorLine(ed);
     openLine(ed, line + 1);
-    ed.doc.setLine(line, columns(cells, 1, s.cursorCol - 1));
-    writeAt(ed, s.cursorRow, 1, std::string(80, ' '));
-    ed.doc.setLine(line + 1, std::string(s.leftMargin - 1, ' ') + columns(cells, s.cursorCol, rowCells));
+    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1));
+    writeAt(ed, s.window.cursorRow, 1, std::string(80, ' '));
+    ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, rowCells));
     redrawWindow(ed);
     s.lineDirty = 0;
-    s.cursorCol = s.leftMargin;
-    if (s.cursorRow >= lastTextRow) {
-        s.cursorRow = lastTextRow;
+    s.window.cursorCol = s.layout.leftMargin;
+    if (s.window.cursorRow >= lastTextRow) {
+        s.window.cursorRow = lastTextRow;
         s.scrollStep = 1;
         scrollDown(ed);
     }

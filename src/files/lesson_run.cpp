@@ -17,7 +17,7 @@ void runLesson(Editor& ed) {
     FileService& files = ed.files;
     ed.step = writeBufferReference;
     FileHandle buffer = files.open(handOffBufferFile, FileMode::write);
-    if (s.documentName.empty()) s.documentName = "NONAME.OKU";
+    if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";
     ed.console.clear();
     writeAt(ed, 12, 33, "Run OKU Program...");
     for (int n = 1; n <= ed.doc.lastLine(); ++n) files.writeLine(buffer, ed.doc.line(n));
@@ -25,10 +25,10 @@ void runLesson(Editor& ed) {
 
     ed.step = writeStateReference;
     FileHandle state = files.open(handOffStateFile, FileMode::write);
-    std::string window = numberItem(s.topLine);
+    std::string window = numberItem(s.window.topLine);
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
-    files.writeLine(state, s.documentName);
-    files.writeLine(state, window + numberItem(s.cursorRow));
+    files.writeLine(state, s.session.documentName);
+    files.writeLine(state, window + numberItem(s.window.cursorRow));
     files.writeLine(state, numberItem(static_cast<int>(s.copyBuffer.size())));
     for (const std::string& piece : s.copyBuffer) files.writeLine(state, piece);
     files.close(state);

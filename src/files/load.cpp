@@ -26,8 +26,8 @@ constexpr const char* notFoundTune = "p2p2a64";
 // and the cursor at the top left.
 void resumeEditing(Editor& ed) {
     redrawWindow(ed);
-    ed.state.cursorCol = ed.state.leftMargin;
-    ed.state.cursorRow = 2;
+    ed.state.window.cursorCol = ed.state.layout.leftMargin;
+    ed.state.window.cursorRow = 2;
 }
 
 // The text of an entry as listed: up to its first ".".
@@ -70,7 +70,7 @@ bool passwordAccepted(Editor& ed) {
     con.clear();
     writeAt(ed, 1, 1, "Enter Password:");
     int passwordKey = passwordValue(readConsoleLine(ed, true));
-    if (passwordKey == ed.state.fileKey) return true;
+    if (passwordKey == ed.state.session.fileKey) return true;
     con.clear();
     writeAt(ed, 1, 1, "Password does not match. " + pressEnterText);
     readConsoleLine(ed);
@@ -85,7 +85,7 @@ ResumePoint filesCommand(Editor& ed) {
     commitRow(ed);
     chooseFile(ed);
     if (s.resultFlag == 0) {
-        s.fileName = s.chosenName;
+        s.session.fileName = s.chosenName;
         loadFile(ed);
     } else {
         resumeEditing(ed);
@@ -98,12 +98,12 @@ void chooseFile(Editor& ed) {
     Console& con = ed.console;
     s.resultFlag = 0;
     ed.step = listReference;
-    std::vector<std::string> lessonList = ed.files.list(s.workDirectory + "*.OKU");
+    std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
     if (lessonList.size() > maxListed) lessonList.resize(maxListed);
     std::sort(lessonList.begin(), lessonList.end());  // byte values, shorter first
     const std::size_t files = lessonList.size();
     lessonList.emplace_back("End");
-    if (s.protectedFlag == 0) {
+    if (!s.session.protectedLesson) {
         lessonList.emplace_back("Enter by name");
         lessonList.emplace_back("Edit.");
     }
@@ -127,18 +127,18 @@ void chooseFile(Editor& ed) {
         writePromptLine(ed, "Enter file name (.OKU assumed):");
         s.chosenName = withDefaultExtension(readConsoleLine(ed));
     }
-    if (s.resultFlag == 0) s.chosenName = inWorkDirectory(s.workDirectory, s.chosenName);
+    if (s.resultFlag == 0) s.chosenName = inWorkDirectory(s.session.workDirectory, s.chosenName);
     useTextColours(ed);
     con.clear();
 }
 
 bool loadFile(Editor& ed) {
     EditorState& s = ed.state;
-    s.documentName = s.fileName;
+    s.session.documentName = s.session.fileName;
     commitRow(ed);
-    if (!openLessonFile(ed, s.fileName)) {
+    if (!openLessonFile(ed, s.session.fileName)) {
         ed.console.showCursor(false);
-        writeAt(ed, 25, 40, "File " + s.fileName + " not found");
+        writeAt(ed, 25, 40, "File " + s.session.fileName + " not found");
         ed.sound.play(notFoundTune);
         resumeEditing(ed);
         return false;
@@ -152,14 +152,14 @@ bool loadFile(Editor& ed) {
             return false;
         }
     }
-    if (s.protectedFlag == 1 && !passwordAccepted(ed)) {
+    if (s.session.protectedLesson && !passwordAccepted(ed)) {
         resumeEditing(ed);
         return false;
     }
     readLessonLines(ed);
-    s.protectedFlag = 0;
+    s.session.protectedLesson = false;
     // An appended document matches no file on disk, so it stays unsaved.
-    if (intoEmpty) s.savedRevision = ed.doc.revision();
+    if (intoEmpty) s.session.savedRevision = ed.doc.revision();
     redrawWindow(ed);
     return true;
 }
@@ -167,21 +167,21 @@ bool loadFile(Editor& ed) {
 bool openLessonFile(Editor& ed, const std::string& name) {
     EditorState& s = ed.state;
     if (name.empty()) return false;
-    closeQuietly(ed, ed.state.lessonFile);
-    s.protectedFlag = 0;
+    closeQuietly(ed, ed.state.session.lessonFile);
+    s.session.protectedLesson = false;
     try {
-        s.lessonFile = ed.files.open(name, FileMode::read);
-        std::string first = ed.files.readLine(*s.lessonFile);
+        s.session.lessonFile = ed.files.open(name, FileMode::read);
+        std::string first = ed.files.readLine(*s.session.lessonFile);
         if (isProtectionHeader(first)) {
-            s.protectedFlag = 1;
-            s.fileKey = headerKey(first);
+            s.session.protectedLesson = true;
+            s.session.fileKey = headerKey(first);
             return true;
         }
-        closeQuietly(ed, ed.state.lessonFile);
-        s.lessonFile = ed.files.open(name, FileMode::read);
+        closeQuietly(ed, ed.state.session.lessonFile);
+        s.session.lessonFile = ed.files.open(name, FileMode::read);
         return true;
     } catch (const DosError&) {
-        closeQuietly(ed, ed.state.lessonFile);
+        closeQuietly(ed, ed.state.session.lessonFile);
         return false;
     }
 }
@@ -189,17 +189,17 @@ bool openLessonFile(Editor& ed, const std::string& name) {
 void readLessonLines(Editor& ed) {
     const EditorState& s = ed.state;
     Document& doc = ed.doc;
-    if (!s.lessonFile) return;
+    if (!s.session.lessonFile) return;
     if (doc.lastLine() >= Document::maxLines) {
         ed.console.bell();
-        closeQuietly(ed, ed.state.lessonFile);
+        closeQuietly(ed, ed.state.session.lessonFile);
         return;
     }
     ed.step = readReference;
-    const FileHandle file = *s.lessonFile;
+    const FileHandle file = *s.session.lessonFile;
     while (!ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file);
-        if (s.protectedFlag == 1) line = decodeProtectedLine(line, s.fileKey);
+        if (s.session.protectedLesson) line = decodeProtectedLine(line, s.session.fileKey);
         const int n = doc.lastLine() + 1;
         doc.setLine(n, storedLessonLine(std::move(line)));
         doc.setLastLine(n);
@@ -208,7 +208,7 @@ void readLessonLines(Editor& ed) {
             break;
         }
     }
-    closeQuietly(ed, ed.state.lessonFile);
+    closeQuietly(ed, ed.state.session.lessonFile);
 }
 
 }  // namespace okupad

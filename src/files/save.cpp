@@ -34,23 +34,23 @@ bool askFileName(Editor& ed) {
     for (;;) {
         clearPromptRow(ed);
         ed.console.write("File to be saved (.OKU): ");
-        if (!s.documentName.empty()) {
+        if (!s.session.documentName.empty()) {
             useMarkColours(ed);
-            ed.console.write("(" + s.documentName + "):");
+            ed.console.write("(" + s.session.documentName + "):");
             useTextColours(ed);
         }
         readPromptLine(ed);
         if (s.resultFlag == 1) return false;
-        s.fileName = s.promptAnswer;
-        const bool typed = !s.fileName.empty();
+        s.session.fileName = s.promptAnswer;
+        const bool typed = !s.session.fileName.empty();
         if (!typed) {
-            s.fileName = s.documentName;
-            if (s.fileName.empty()) return false;
+            s.session.fileName = s.session.documentName;
+            if (s.session.fileName.empty()) return false;
         }
-        s.fileName = withDefaultExtension(s.fileName);
+        s.session.fileName = withDefaultExtension(s.session.fileName);
         // The document's own name already named a file, and on this platform
         // it may well hold a "/"; only a typed name must pass the check.
-        if (!typed || checkFileName(s.fileName)) return true;
+        if (!typed || checkFileName(s.session.fileName)) return true;
     }
 }
 
@@ -71,8 +71,8 @@ bool askQuitAfterSave(Editor& ed) {
 // saved, so then the file is simply written over.
 void makeBackup(Editor& ed) {
     EditorState& s = ed.state;
-    std::string backup = backupName(s.fileName);
-    if (ed.files.resolve(backup) == ed.files.resolve(s.fileName)) return;
+    std::string backup = backupName(s.session.fileName);
+    if (ed.files.resolve(backup) == ed.files.resolve(s.session.fileName)) return;
     ed.console.write(" Backup is:" + backup);
     ed.sound.play(backupPause);
     try {
@@ -81,7 +81,7 @@ void makeBackup(Editor& ed) {
         // A backup that cannot be deleted makes the rename below fail and report.
     }
     closeAllFiles(ed);
-    ed.files.rename(s.fileName, backup);
+    ed.files.rename(s.session.fileName, backup);
 }
 
 }  // namespace
@@ -91,33 +91,33 @@ ResumePoint saveDocument(Editor& ed) {
     Console& con = ed.console;
     commitRow(ed);
     if (!askFileName(ed)) return ResumePoint::redisplayStatus;
-    s.fileName = inWorkDirectory(s.workDirectory, s.fileName);
+    s.session.fileName = inWorkDirectory(s.session.workDirectory, s.session.fileName);
     bool quitAfterSave = askQuitAfterSave(ed);
 
     ed.step = searchReference;
     bool replace = false;
-    if (ed.files.exists(s.fileName)) {
-        s.keyText = s.fileName + " exists. Replace";
+    if (ed.files.exists(s.session.fileName)) {
+        s.keyText = s.session.fileName + " exists. Replace";
         confirmYesNo(ed);
         if (s.confirmAnswer == 1) replace = true;
-        else s.fileName.clear();
+        else s.session.fileName.clear();
     }
-    s.documentName = s.fileName;
-    if (s.fileName.empty()) return ResumePoint::redisplayStatus;
+    s.session.documentName = s.session.fileName;
+    if (s.session.fileName.empty()) return ResumePoint::redisplayStatus;
 
     con.showCursor(false);
     clearPromptRow(ed);
     con.setColours(blinkingLightGrey, con.background());
-    con.write("Saving file ..." + s.fileName);
+    con.write("Saving file ..." + s.session.fileName);
     useTextColours(ed);
     if (replace) {
         ed.step = backupReference;
         makeBackup(ed);
     }
-    closeQuietly(ed, ed.state.workFile1);
+    closeQuietly(ed, ed.state.session.workFile1);
     ed.step = writeReference;
-    writeLessonFile(ed.files, s.fileName, ed.doc);
-    s.savedRevision = ed.doc.revision();
+    writeLessonFile(ed.files, s.session.fileName, ed.doc);
+    s.session.savedRevision = ed.doc.revision();
 
     if (quitAfterSave) {
         con.clear();

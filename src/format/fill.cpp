@@ -95,8 +95,8 @@ ResumePoint fillCommand(Editor& ed) {
     storeRow(ed);
     ed.console.showCursor(false);
     writeAt(ed, 1, 1, "FILL TEXT");
-    int start = s.topLine + s.cursorRow - 1;
-    FilledParagraph filled = fillParagraph(ed.doc, start, s.lineLength, s.leftMargin);
+    int start = s.window.topLine + s.window.cursorRow - 1;
+    FilledParagraph filled = fillParagraph(ed.doc, start, s.layout.lineLength, s.layout.leftMargin);
 
     int n = static_cast<int>(filled.lines.size());
     int d = n - (filled.stop - filled.start);

@@ -18,7 +18,7 @@ std::string stripped(const std::string& text) {
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-int textWidth(const EditorState& s) { return s.lineLength - s.leftMargin + 1; }
+int textWidth(const EditorState& s) { return s.layout.lineLength - s.layout.leftMargin + 1; }
 
 void clearPromptRow(Editor& ed) { writeAt(ed, 25, 1, std::string(80, ' ')); }
 
@@ -26,7 +26,7 @@ void clearPromptRow(Editor& ed) { writeAt(ed, 25, 1, std::string(80, ' ')); }
 void writeLaidOutRow(Editor& ed, const std::string& text) {
     std::string row = text;
     if (row.size() < rulerWidth) row.resize(rulerWidth, ' ');
-    writeAt(ed, ed.state.cursorRow, 1, row);
+    writeAt(ed, ed.state.window.cursorRow, 1, row);
 }
 
 }  // namespace
@@ -36,20 +36,20 @@ void buildRuler(EditorState& s) {
     auto put = [&](int col, char c) {
         if (col >= 1 && col <= rulerWidth) ruler[col - 1] = c;
     };
-    put(s.leftMargin, '|');
-    put(s.lineLength, '|');
-    for (int stop : s.tabStops) put(stop, 'T');
-    s.rulerText = ruler;
+    put(s.layout.leftMargin, '|');
+    put(s.layout.lineLength, '|');
+    for (int stop : s.layout.tabStops) put(stop, 'T');
+    s.layout.rulerText = ruler;
 }
 
 void parseTabStops(EditorState& s, std::string_view text) {
     if (text.empty()) return;
-    s.tabStops.clear();
+    s.layout.tabStops.clear();
     std::size_t from = 0;
     for (;;) {
         std::size_t semicolon = text.find(';', from);
         int v = answerNumber(text.substr(from, semicolon == std::string_view::npos ? std::string_view::npos : semicolon - from));
-        if (v >= 2 && v <= 78 && s.tabStops.size() < maxTabStops) s.tabStops.push_back(v);
+        if (v >= 2 && v <= 78 && s.layout.tabStops.size() < maxTabStops) s.layout.tabStops.push_back(v);
         if (semicolon == std::string_view::npos) break;
         from = semicolon + 1;
     }
@@ -60,13 +60,13 @@ ResumePoint setLineLength(Editor& ed) {
     EditorState& s = ed.state;
     for (;;) {
         clearPromptRow(ed);
-        writeAt(ed, 25, 1, "Line length is " + numberItem(s.lineLength) + " reset at length :");
+        writeAt(ed, 25, 1, "Line length is " + numberItem(s.layout.lineLength) + " reset at length :");
         readPromptLine(ed);
         if (s.promptAnswer.empty()) return ResumePoint::redisplayStatus;
         int v = answerNumber(s.promptAnswer);
         if (v == 0) return ResumePoint::redisplayStatus;
         if (v < 20 || v > 79) continue;
-        s.lineLength = v;
+        s.layout.lineLength = v;
         buildRuler(s);
         return ResumePoint::redisplayStatus;
     }
@@ -87,15 +87,15 @@ ResumePoint justifyLine(Editor& ed) {
     std::string text = stripped(s.lineBuffer);
     int len = static_cast<int>(text.size());
     if (len > textWidth(s) - 1) {
-        ed.console.moveTo(s.cursorRow, s.cursorCol);
+        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         return ResumePoint::syncColumn;
     }
-    int pad = textWidth(s) - len + s.leftMargin - 2;
+    int pad = textWidth(s) - len + s.layout.leftMargin - 2;
     s.lineBuffer = std::string(pad, ' ') + text;
     writeLaidOutRow(ed, s.lineBuffer);
     // Right after the text, which ends one column short of the line length,
     // so that no word wrap follows.
-    ed.console.moveTo(s.cursorRow, static_cast<int>(s.lineBuffer.size()) + 1);
+    ed.console.moveTo(s.window.cursorRow, static_cast<int>(s.lineBuffer.size()) + 1);
     return ResumePoint::syncColumn;
 }
 
@@ -106,10 +106,10 @@ ResumePoint centreLine(Editor& ed) {
     std::string text = stripped(s.lineBuffer);
     int len = static_cast<int>(text.size());
     if (len > textWidth(s)) return ResumePoint::echoCursorCell;
-    int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.leftMargin - 1));
+    int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.layout.leftMargin - 1));
     s.lineBuffer = std::string(pad, ' ') + text;
     writeLaidOutRow(ed, s.lineBuffer);
-    s.cursorCol = static_cast<int>(s.lineBuffer.size()) + 1;
+    s.window.cursorCol = static_cast<int>(s.lineBuffer.size()) + 1;
     return ResumePoint::echoCursorCell;
 }
 

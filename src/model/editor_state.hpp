@@ -23,33 +23,51 @@ inline const std::string pressEnterText = "Press Enter: ";
 
 std::array<std::string, 6> initialMenuTexts();
 
-struct EditorState {
+// Where the window stands over the document and where the cursor is in it.
+struct WindowState {
     int cursorRow = 2;
     int cursorCol = 1;
     int topLine = 0;
+    // The console's clearCount() when the window was last drawn whole: while
+    // the two agree, no other screen has replaced the window.
+    std::uint64_t clearCount = 0;
+};
+
+struct LayoutSettings {
     int leftMargin = 1;
     int lineLength = 79;
-    int insertMode = 1;
-    int lineDirty = 0;
+    int configuredLineLength = 0;
+    std::vector<int> tabStops;  // at most 16, in the order given
+    std::string rulerText;
+};
 
-    int markShown = 0;
-    int markFirstLine = 0;
-    int markLastLine = 0;
-    int markFirstCol = 0;
-    int markLastCol = 0;
-    int markPending = 0;
-    int blockReady = 0;
-    std::vector<std::string> copyBuffer;  // its size is the copy count, at most 100
-
+struct Colours {
     int textFg = 7;
     int textBg = 0;
     int markFg = 0;
     int markBg = 7;
+};
 
-    std::vector<int> tabStops;  // at most 16, in the order given
-    std::string rulerText;
-    std::string lineBuffer;
+// The rectangle marked with F9, and the note the status line shows for it.
+struct BlockState {
+    bool shown = false;    // highlighted on the screen
+    bool pending = false;  // the first corner is set, the second not yet
+    bool ready = false;    // the copy buffer holds the block
+    int firstLine = 0;
+    int lastLine = 0;
+    int firstCol = 0;
+    int lastCol = 0;
+    std::string status;
+};
 
+// What a word wrap on the last window row leaves for the next redraw.
+struct WrapState {
+    int pendingEchoRow = 0;
+    std::string pendingEchoText;
+    bool carryMergeArmed = false;
+};
+
+struct SessionState {
     std::string fileName;
     std::string documentName;
     std::optional<std::string> pendingDocumentName;
@@ -59,35 +77,41 @@ struct EditorState {
     std::optional<FileHandle> workFile1;
     std::optional<FileHandle> lessonFile;  // the lesson file being loaded
     std::string startFileName;
-    int startFilePending = 0;
-    int configuredLineLength = 0;
+    bool startFilePending = false;
+    bool protectedLesson = false;  // the lesson being loaded is in the protected form
+    int fileKey = 0;
+    std::array<bool, 18> displayModeAvailable{};  // modes 1..18
+    // The document revision last saved or loaded; any other holds unsaved changes.
+    std::uint64_t savedRevision = 0;
+};
+
+struct MenuState {
+    int index = 6;
+    std::array<std::string, 6> texts = initialMenuTexts();  // numbered 1..6: texts[i - 1]
+};
+
+struct EditorState {
+    WindowState window;
+    LayoutSettings layout;
+    Colours colours;
+    BlockState block;
+    std::vector<std::string> copyBuffer;  // its size is the copy count, at most 100
+    WrapState wrap;
+    SessionState session;
+    MenuState menu;
+    bool insertMode = true;
+    std::string lastSearch;
+    std::array<AltKey, altKeyCount> altKeyTable = builtInAltKeys();
+
+    int lineDirty = 0;
+    std::string lineBuffer;
 
     int scrollStep = 0;
     std::string promptAnswer;
     int resultFlag = 0;
     int confirmAnswer = 0;
     std::string keyText;
-    int menuIndex = 6;
-    std::array<std::string, 6> menuTexts = initialMenuTexts();  // numbered 1..6: menuTexts[i - 1]
-    std::string blockStatus;
-    int pendingEchoRow = 0;
-    std::string pendingEchoText;
-    int carryMergeArmed = 0;
-
-    std::string lastSearch;
-    int protectedFlag = 0;
-    int fileKey = 0;
     std::string chosenName;
-
-    std::array<AltKey, altKeyCount> altKeyTable = builtInAltKeys();
-    std::vector<std::string> scratchList;
-    std::array<bool, 18> displayModeAvailable{};  // modes 1..18
-
-    // The document revision last saved or loaded; any other holds unsaved changes.
-    std::uint64_t savedRevision = 0;
-    // The console's clearCount() when the window was last drawn whole: while
-    // the two agree, no other screen has replaced the window.
-    std::uint64_t windowClearCount = 0;
 };
 
 }  // namespace okupad

@@ -12,8 +12,8 @@ namespace {
 constexpr int storeRowReference = 1202;
 }
 
-void useTextColours(Editor& ed) { ed.console.setColours(ed.state.textFg, ed.state.textBg); }
-void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.markFg, ed.state.markBg); }
+void useTextColours(Editor& ed) { ed.console.setColours(ed.state.colours.textFg, ed.state.colours.textBg); }
+void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.colours.markFg, ed.state.colours.markBg); }
 
 void writeAt(Editor& ed, int row, int col, std::string_view text) {
     ed.console.moveTo(row, col);
@@ -28,7 +28,7 @@ void drawDocumentRow(Editor& ed, int row, int line) {
 
 void drawEndMarkers(Editor& ed) {
     for (int r = firstTextRow; r <= lastTextRow; ++r) {
-        bool below = ed.state.topLine + r - 2 == ed.doc.lastLine();
+        bool below = ed.state.window.topLine + r - 2 == ed.doc.lastLine();
         writeAt(ed, r, 80, std::string(1, static_cast<char>(below ? endMarkerChar : ' ')));
     }
 }
@@ -38,29 +38,29 @@ void drawStatus(Editor& ed) {
     writeAt(ed, 1, 1, std::string(80, ' '));
     ed.console.showCursor(false);
     useMarkColours(ed);
-    writeAt(ed, 1, 1, s.insertMode == 1 ? "Insert    " : "F1 is Help");
-    writeAt(ed, 1, s.lineLength, "|");
-    if (s.pendingDocumentName) {
-        s.documentName = *s.pendingDocumentName;
-        s.pendingDocumentName.reset();
+    writeAt(ed, 1, 1, s.insertMode ? "Insert    " : "F1 is Help");
+    writeAt(ed, 1, s.layout.lineLength, "|");
+    if (s.session.pendingDocumentName) {
+        s.session.documentName = *s.session.pendingDocumentName;
+        s.session.pendingDocumentName.reset();
     }
-    if (s.documentName.empty()) {
+    if (s.session.documentName.empty()) {
         writeAt(ed, 1, 35, "<UNTITLED>");
     } else {
         // A name too long to centre starts at column 1; what does not fit ends at column 80.
-        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.documentName.size())) / 2));
-        std::string shown = "<" + s.documentName + ">";
+        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.documentName.size())) / 2));
+        std::string shown = "<" + s.session.documentName + ">";
         shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
         writeAt(ed, 1, col, shown);
     }
-    s.menuTexts[4] = s.rulerText;
-    if (!s.blockStatus.empty()) writeAt(ed, 1, 64, s.blockStatus.substr(0, 17));
-    writeAt(ed, 24, 1, s.menuTexts[s.menuIndex - 1]);
-    writeAt(ed, 25, 1, s.menuTexts[s.menuIndex % 6]);
+    s.menu.texts[4] = s.layout.rulerText;
+    if (!s.block.status.empty()) writeAt(ed, 1, 64, s.block.status.substr(0, 17));
+    writeAt(ed, 24, 1, s.menu.texts[s.menu.index - 1]);
+    writeAt(ed, 25, 1, s.menu.texts[s.menu.index % 6]);
     useTextColours(ed);
-    if (s.cursorCol < s.leftMargin || s.cursorCol > s.lineLength) s.cursorCol = s.leftMargin;
-    s.cursorRow = std::clamp(s.cursorRow, firstTextRow, lastTextRow);
-    ed.console.moveTo(s.cursorRow, s.cursorCol);
+    if (s.window.cursorCol < s.layout.leftMargin || s.window.cursorCol > s.layout.lineLength) s.window.cursorCol = s.layout.leftMargin;
+    s.window.cursorRow = std::clamp(s.window.cursorRow, firstTextRow, lastTextRow);
+    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(false);
 }
 
@@ -75,7 +75,7 @@ void updateStatusNumbers(Editor& ed) {
     std::string figure = std::to_string(memoryFigure(ed.doc));
     if (figure.size() < 2) figure.insert(0, 2 - figure.size(), ' ');
     writeAt(ed, 1, 12,
-            " " + numberItem(s.topLine + s.cursorRow - 1) + "," + numberItem(s.cursorCol) + "    " +
+            " " + numberItem(s.window.topLine + s.window.cursorRow - 1) + "," + numberItem(s.window.cursorCol) + "    " +
                 figure + " K ");
 }
 
@@ -83,22 +83,22 @@ void redrawWindow(Editor& ed) {
     EditorState& s = ed.state;
     useTextColours(ed);
     ed.console.clear();
-    s.windowClearCount = ed.console.clearCount();
+    s.window.clearCount = ed.console.clearCount();
     drawStatus(ed);
     ed.console.moveTo(2, 1);
     ed.console.showCursor(false);
     int row = 1;
-    for (int line = s.topLine + 1; line <= ed.doc.lastLine() && row < lastTextRow; ++line) {
+    for (int line = s.window.topLine + 1; line <= ed.doc.lastLine() && row < lastTextRow; ++line) {
         ++row;
-        bool marked = s.markShown == 1 && line >= s.markFirstLine && line <= s.markLastLine;
+        bool marked = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine;
         if (!marked) {
             drawDocumentRow(ed, row, line);
             continue;
         }
         std::string text = ed.doc.line(line);
         text.resize(79, ' ');
-        int first = std::clamp(s.markFirstCol, 1, 80);
-        int last = std::clamp(s.markLastCol, first - 1, 79);
+        int first = std::clamp(s.block.firstCol, 1, 80);
+        int last = std::clamp(s.block.lastCol, first - 1, 79);
         writeAt(ed, row, 1, text.substr(0, first - 1));
         useMarkColours(ed);
         ed.console.write(text.substr(first - 1, last - first + 1));
@@ -106,23 +106,23 @@ void redrawWindow(Editor& ed) {
         ed.console.write(text.substr(last));
     }
     if (row < lastTextRow) writeAt(ed, row, 80, std::string(1, static_cast<char>(endMarkerChar)));
-    if (s.pendingEchoRow != 0) {
-        s.cursorRow = s.pendingEchoRow;
-        s.pendingEchoRow = 0;
-        writeAt(ed, s.cursorRow, 1, s.pendingEchoText + " ");
+    if (s.wrap.pendingEchoRow != 0) {
+        s.window.cursorRow = s.wrap.pendingEchoRow;
+        s.wrap.pendingEchoRow = 0;
+        writeAt(ed, s.window.cursorRow, 1, s.wrap.pendingEchoText + " ");
     }
 }
 
-void nextMenu(Editor& ed) { ed.state.menuIndex = ed.state.menuIndex % 6 + 1; }
+void nextMenu(Editor& ed) { ed.state.menu.index = ed.state.menu.index % 6 + 1; }
 
 void captureRow(Editor& ed) {
-    ed.state.lineBuffer = ed.console.rowText(ed.state.cursorRow).substr(0, 79);
+    ed.state.lineBuffer = ed.console.rowText(ed.state.window.cursorRow).substr(0, 79);
 }
 
 void storeRow(Editor& ed) {
     captureRow(ed);
     EditorState& s = ed.state;
-    int n = s.topLine + s.cursorRow - 1;
+    int n = s.window.topLine + s.window.cursorRow - 1;
     if (n < 1) {
         s.lineBuffer.clear();
         return;
@@ -142,8 +142,8 @@ void commitRow(Editor& ed) {
     if (s.lineDirty == 0) return;
     s.lineDirty = 0;
     storeRow(ed);
-    if (s.markShown == 1) {
-        s.markShown = 0;
+    if (s.block.shown) {
+        s.block.shown = false;
         redrawWindow(ed);
     }
 }

@@ -12,7 +12,7 @@ namespace {
 void blankFromCursor(Editor& ed) {
     const EditorState& s = ed.state;
     ed.console.showCursor(false);
-    writeAt(ed, s.cursorRow, s.cursorCol, std::string(std::max(0, 80 - s.cursorCol), ' '));
+    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(std::max(0, 80 - s.window.cursorCol), ' '));
 }
 
 }  // namespace
@@ -32,11 +32,11 @@ void deleteLines(Editor& ed, int first, int count) {
 void deleteToEnd(Editor& ed) {
     EditorState& s = ed.state;
     int first = cursorLine(ed);
-    s.markShown = 0;
+    s.block.shown = false;
     blankFromCursor(ed);
     s.lineDirty = 1;
     if (first > ed.doc.lastLine()) return;
-    if (s.cursorCol == s.leftMargin) {
+    if (s.window.cursorCol == s.layout.leftMargin) {
         deleteLines(ed, first, 1);
         // The row now pictures the line that moved up (or nothing); storing it
         // again would cut a long line to the row or bring a removed last line back.
@@ -44,12 +44,12 @@ void deleteToEnd(Editor& ed) {
         return;
     }
     std::string text = ed.doc.line(first);
-    text.resize(std::min(text.size(), static_cast<std::size_t>(s.cursorCol - 1)));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(s.window.cursorCol - 1)));
     ed.doc.setLine(first, std::move(text));
     blankFromCursor(ed);
 }
 
-int cursorLine(const Editor& ed) { return ed.state.topLine + ed.state.cursorRow - 1; }
+int cursorLine(const Editor& ed) { return ed.state.window.topLine + ed.state.window.cursorRow - 1; }
 
 bool cursorLineAtCapacity(const Editor& ed) { return cursorLine(ed) >= Document::maxLines; }
 
@@ -57,8 +57,8 @@ void scrollDown(Editor& ed) {
     EditorState& s = ed.state;
     int n = s.scrollStep;
     commitRow(ed);
-    s.topLine += n;
-    if (n < s.cursorRow) s.cursorRow -= n;
+    s.window.topLine += n;
+    if (n < s.window.cursorRow) s.window.cursorRow -= n;
     redrawWindow(ed);
 }
 
@@ -66,12 +66,12 @@ ResumePoint scrollUp(Editor& ed) {
     EditorState& s = ed.state;
     int n = s.scrollStep;
     commitRow(ed);
-    s.topLine -= n;
-    if (n > s.cursorRow) s.cursorRow += n;
+    s.window.topLine -= n;
+    if (n > s.window.cursorRow) s.window.cursorRow += n;
     // The row number itself is compared with the line count; the redraw
     // brings a row below 2 back into the window.
-    if (ed.doc.lastLine() < s.cursorRow) s.cursorRow = ed.doc.lastLine();
-    if (s.topLine < 0) s.topLine = 0;
+    if (ed.doc.lastLine() < s.window.cursorRow) s.window.cursorRow = ed.doc.lastLine();
+    if (s.window.topLine < 0) s.window.topLine = 0;
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }

@@ -11,14 +11,14 @@ constexpr int createWorkFileReference = 5301;
 
 void createWorkFile(Editor& ed) {
     EditorState& s = ed.state;
-    if (s.startFilePending == 0) useTextColours(ed);
+    if (!s.session.startFilePending) useTextColours(ed);
     try {
-        ed.files.remove(s.workFile1Name);
+        ed.files.remove(s.session.workFile1Name);
     } catch (const DosError&) {
     }
     closeAllFiles(ed);
     ed.step = createWorkFileReference;
-    s.workFile1 = ed.files.open(s.workFile1Name, FileMode::append);
+    s.session.workFile1 = ed.files.open(s.session.workFile1Name, FileMode::append);
 }
 
 void closeQuietly(Editor& ed, std::optional<FileHandle>& file) {
@@ -32,8 +32,8 @@ void closeQuietly(Editor& ed, std::optional<FileHandle>& file) {
 
 void closeAllFiles(Editor& ed) {
     ed.files.closeAll();
-    ed.state.workFile1.reset();
-    ed.state.lessonFile.reset();
+    ed.state.session.workFile1.reset();
+    ed.state.session.lessonFile.reset();
 }
 
 }  // namespace okupad

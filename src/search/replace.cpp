@@ -25,16 +25,16 @@ public:
             PageEnd end = scanPage();
             if (end == PageEnd::endCommand) return ResumePoint::redisplayStatus;
             if (end == PageEnd::pageDone) {
-                if (s_.topLine + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+                if (s_.window.topLine + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
                 if (prompting_) {
                     s_.keyText = "CONTINUE SAME REPLACE";
                     confirmYesNo(ed_);
                     if (s_.confirmAnswer == 0) return ResumePoint::redisplayStatus;
                 }
             }
-            if (s_.topLine + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
-            s_.topLine = std::min(s_.topLine + 22, ed_.doc.lastLine());
-            s_.cursorRow = 1;
+            if (s_.window.topLine + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+            s_.window.topLine = std::min(s_.window.topLine + 22, ed_.doc.lastLine());
+            s_.window.cursorRow = 1;
             redrawWindow(ed_);
         }
     }
@@ -42,7 +42,7 @@ public:
 private:
     PageEnd scanPage() {
         for (int row = firstTextRow; row <= lastTextRow; ++row) {
-            int line = s_.topLine + row - 1;
+            int line = s_.window.topLine + row - 1;
             std::size_t pos = 0;
             for (;;) {
                 const std::string& text = ed_.doc.line(line);
@@ -100,7 +100,7 @@ private:
     bool replaceAt(int row, int line, std::size_t at, std::size_t& pos) {
         const std::string& text = ed_.doc.line(line);
         std::string replaced = text.substr(0, at) + new_ + text.substr(at + old_.size());
-        bool split = static_cast<int>(replaced.size()) >= s_.lineLength;
+        bool split = static_cast<int>(replaced.size()) >= s_.layout.lineLength;
         if (split && ed_.doc.lastLine() >= Document::maxLines) {
             drawDocumentRow(ed_, row, line);
             ed_.console.bell();
@@ -113,7 +113,7 @@ private:
             return true;
         }
         ed_.doc.shiftLines(line + 1, 1);
-        std::size_t brk = static_cast<std::size_t>(s_.lineLength);
+        std::size_t brk = static_cast<std::size_t>(s_.layout.lineLength);
         for (std::size_t col = brk; col >= 1; --col) {
             if (replaced[col - 1] == ' ') {
                 brk = col;
@@ -123,10 +123,10 @@ private:
         // The shorter line is stored first, so the text memory is not asked
         // for more than the replacement itself needed.
         ed_.doc.setLine(line, replaced.substr(0, brk));
-        ed_.doc.setLine(line + 1, std::string(s_.leftMargin - 1, ' ') + replaced.substr(brk));
+        ed_.doc.setLine(line + 1, std::string(s_.layout.leftMargin - 1, ' ') + replaced.substr(brk));
         for (int r = row, l = line; r <= lastTextRow && l <= ed_.doc.lastLine() + 1; ++r, ++l)
             drawDocumentRow(ed_, r, l);
-        ed_.console.moveTo(s_.cursorRow, s_.cursorCol);
+        ed_.console.moveTo(s_.window.cursorRow, s_.window.cursorCol);
         return true;
     }
 

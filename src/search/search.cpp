@@ -30,20 +30,20 @@ Match findFrom(const Document& doc, const std::string& text, int from) {
 
 void showMatch(Editor& ed, Match m) {
     EditorState& s = ed.state;
-    s.topLine = m.line / 11 * 11;
-    if (s.topLine >= m.line) s.topLine = m.line - 1;
+    s.window.topLine = m.line / 11 * 11;
+    if (s.window.topLine >= m.line) s.window.topLine = m.line - 1;
     useTextColours(ed);
     ed.console.clear();
-    for (int row = firstTextRow, line = s.topLine + 1; row <= lastTextRow && line <= ed.doc.lastLine();
+    for (int row = firstTextRow, line = s.window.topLine + 1; row <= lastTextRow && line <= ed.doc.lastLine();
          ++row, ++line)
         drawDocumentRow(ed, row, line);
-    s.cursorRow = m.line - s.topLine + 1;
-    s.cursorCol = m.col;
+    s.window.cursorRow = m.line - s.window.topLine + 1;
+    s.window.cursorCol = m.col;
     useMarkColours(ed);
-    writeAt(ed, s.cursorRow, m.col, s.lastSearch);
+    writeAt(ed, s.window.cursorRow, m.col, s.lastSearch);
     writeAt(ed, 1, 15, "Line " + numberItem(m.line));
     useTextColours(ed);
-    s.cursorCol = m.col + static_cast<int>(s.promptAnswer.size());
+    s.window.cursorCol = m.col + static_cast<int>(s.promptAnswer.size());
 }
 
 }  // namespace
@@ -60,11 +60,11 @@ ResumePoint searchCommand(Editor& ed) {
     if (s.resultFlag == 1) return ResumePoint::redisplayStatus;
     if (!s.promptAnswer.empty()) s.lastSearch = s.promptAnswer;
 
-    int from = std::max(1, s.topLine + s.cursorRow - 1);
+    int from = std::max(1, s.window.topLine + s.window.cursorRow - 1);
     for (;;) {
         Match m = findFrom(ed.doc, s.lastSearch, from);
         if (m.line == 0) {
-            s.topLine = std::max(1, ed.doc.lastLine() - 22);
+            s.window.topLine = std::max(1, ed.doc.lastLine() - 22);
             ed.console.showCursor(false);
             writeAt(ed, 25, 1, std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
             ed.sound.play("p2p2");

@@ -26,12 +26,12 @@ TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
     TestEditor t;
     t.start();
     fillDocument(t.ed, 40);
-    t.ed.state.topLine = 10;
-    t.ed.state.cursorRow = 7;
+    t.ed.state.window.topLine = 10;
+    t.ed.state.window.cursorRow = 7;
     t.keys.add("ok<Enter>");
     EXPECT_EQ(errorRecovery(t.ed, 76, 5101), ResumePoint::redisplayStatus);
-    EXPECT_EQ(t.ed.state.topLine, 0);
-    EXPECT_EQ(t.ed.state.cursorRow, 7);
+    EXPECT_EQ(t.ed.state.window.topLine, 0);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 7);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
 }
 
@@ -82,9 +82,9 @@ TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     t.start();
     fillDocument(t.ed, 2);
     redrawWindow(t.ed);
-    t.ed.state.cursorRow = 3;
-    t.ed.state.cursorCol = 7;
-    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.ed.state.window.cursorRow = 3;
+    t.ed.state.window.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.window.cursorRow, 7);
     t.send(" typed");
     rescueAfterHangUp(t.ed);
     EXPECT_EQ(t.ed.state.lineDirty, 0);
@@ -96,9 +96,9 @@ TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
     t.start();
     fillDocument(t.ed, 5);
     redrawWindow(t.ed);
-    t.ed.state.cursorRow = 4;
-    t.ed.state.cursorCol = 7;
-    t.ed.console.moveTo(t.ed.state.cursorRow, 7);
+    t.ed.state.window.cursorRow = 4;
+    t.ed.state.window.cursorCol = 7;
+    t.ed.console.moveTo(t.ed.state.window.cursorRow, 7);
     t.send(" typed");
     // The error screen replaces the window while the row is still unstored.
     EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);
@@ -110,7 +110,7 @@ TEST(HangUpRescue, WritesNothingWithoutChanges) {
     TestEditor t;
     t.start();
     fillDocument(t.ed, 2);
-    t.ed.state.savedRevision = t.ed.doc.revision();
+    t.ed.state.session.savedRevision = t.ed.doc.revision();
     rescueAfterHangUp(t.ed);
     EXPECT_FALSE(t.dir.exists("file2.BUF"));
 }

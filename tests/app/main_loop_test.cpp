@@ -14,10 +14,10 @@ std::vector<std::string> screenRows(const TestEditor& t) {
 
 TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
     TestEditor t;
-    t.ed.state.insertMode = 0;
+    t.ed.state.insertMode = false;
     t.start("Hello");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
-    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
     EXPECT_EQ(t.ed.state.lineDirty, 1);
     EXPECT_EQ(t.row(1).substr(11, 10), "  1 , 6   ");
     EXPECT_EQ(t.console.cursorRow(), 2);
@@ -27,18 +27,18 @@ TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
 
 TEST(MainLoop, KeysWithoutACommandChangeNothing) {
     TestEditor t;
-    t.ed.state.insertMode = 0;
+    t.ed.state.insertMode = false;
     t.start("ab");
     auto before = screenRows(t);
-    int col = t.ed.state.cursorCol;
+    int col = t.ed.state.window.cursorCol;
     t.send("<^B><^E><#28><#0><ext200><ext1>");
     EXPECT_EQ(screenRows(t), before);
-    EXPECT_EQ(t.ed.state.cursorCol, col);
+    EXPECT_EQ(t.ed.state.window.cursorCol, col);
 }
 
 TEST(MainLoop, TypingInsideAHighlightedBlockKeepsTheBlockColourUnderTheCursor) {
     TestEditor t;
-    t.ed.state.insertMode = 0;
+    t.ed.state.insertMode = false;
     t.start();
     EditorState& s = t.ed.state;
     showBlock(s, 1, 1, 1, 5);

@@ -21,16 +21,16 @@ TEST_P(FreshStart, TakesTheStartFileFromTheCommandLine) {
     TestEditor t(GetParam().commandLine);
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.startFileName, GetParam().startFile);
-    if (s.startFileName.empty()) {
-        EXPECT_EQ(s.startFilePending, 0);
+    EXPECT_EQ(s.session.startFileName, GetParam().startFile);
+    if (s.session.startFileName.empty()) {
+        EXPECT_FALSE(s.session.startFilePending);
     }
     // A terminal has only the text mode: no mode is available, no logo is shown.
-    EXPECT_EQ(s.displayModeAvailable, (std::array<bool, 18>{}));
+    EXPECT_EQ(s.session.displayModeAvailable, (std::array<bool, 18>{}));
     EXPECT_TRUE(t.processes.commands.empty());
     EXPECT_TRUE(t.sound.pauses.empty());
     EXPECT_TRUE(t.dir.exists("file1.BUF"));
-    EXPECT_EQ(s.insertMode, 1);
+    EXPECT_TRUE(s.insertMode);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FreshStart,
@@ -50,7 +50,7 @@ TEST(Session, LogoNeedsModeSevenThePictureAndItsViewer) {
         t.start();
         if (c.picture) t.dir.write("okulogo.pcx", "picture");
         if (c.viewer) t.dir.write("OKUPCX.EXE", "viewer");
-        t.ed.state.displayModeAvailable[6] = c.modeSeven;
+        t.ed.state.session.displayModeAvailable[6] = c.modeSeven;
         showLogo(t.ed);
         bool shown = c.modeSeven && c.picture && c.viewer;
         EXPECT_EQ(t.processes.commands, shown ? std::vector<std::string>{"okupcx okulogo 7,0,0"}
@@ -62,9 +62,9 @@ TEST(Session, LogoNeedsModeSevenThePictureAndItsViewer) {
 TEST(Session, ProbeNotesTheModesTheConsoleAccepts) {
     TestEditor t;
     t.start();
-    t.ed.state.displayModeAvailable.fill(true);
+    t.ed.state.session.displayModeAvailable.fill(true);
     probeDisplayModes(t.ed);
-    EXPECT_EQ(t.ed.state.displayModeAvailable, (std::array<bool, 18>{}));
+    EXPECT_EQ(t.ed.state.session.displayModeAvailable, (std::array<bool, 18>{}));
 }
 
 struct HandOffCase {
@@ -79,11 +79,11 @@ TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
     t.dir.write("OKUPASS.ACE", threeCopyLines);
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.startFileName, GetParam().startFile);
-    EXPECT_EQ(s.topLine, 40);
+    EXPECT_EQ(s.session.startFileName, GetParam().startFile);
+    EXPECT_EQ(s.window.topLine, 40);
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"ab", "  cd  ", ""}));
-    EXPECT_EQ(s.blockReady, 1);
-    EXPECT_EQ(s.blockStatus, "COPY: 3 LINES");
+    EXPECT_TRUE(s.block.ready);
+    EXPECT_EQ(s.block.status, "COPY: 3 LINES");
     EXPECT_EQ(t.row(1).substr(63, 13), "COPY: 3 LINES");
     EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
     EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
@@ -106,13 +106,13 @@ TEST(Session, RestoredNumbersAreTakenAsTheyStandOrBroughtIntoRange) {
         t.dir.write("OKUPASS.ACE", "\r\n" + c.window + "\r\n 0 \r\n");
         startSession(t.ed);
         const EditorState& s = t.ed.state;
-        EXPECT_EQ(s.topLine, c.topLine) << c.window;
+        EXPECT_EQ(s.window.topLine, c.topLine) << c.window;
         // The status display brings the row into the window later.
-        EXPECT_EQ(s.cursorRow, c.cursorRow) << c.window;
-        EXPECT_EQ(s.pendingDocumentName, std::optional<std::string>("")) << c.window;
+        EXPECT_EQ(s.window.cursorRow, c.cursorRow) << c.window;
+        EXPECT_EQ(s.session.pendingDocumentName, std::optional<std::string>("")) << c.window;
         EXPECT_TRUE(s.copyBuffer.empty()) << c.window;
-        EXPECT_EQ(s.blockReady, 0) << c.window;
-        EXPECT_EQ(s.blockStatus, "") << c.window;
+        EXPECT_FALSE(s.block.ready) << c.window;
+        EXPECT_EQ(s.block.status, "") << c.window;
         EXPECT_FALSE(t.dir.exists("OKUPASS.ACE")) << c.window;
     }
 }
@@ -142,8 +142,8 @@ TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
     const EditorState& s = t.ed.state;
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file) << "the damaged file is kept";
     EXPECT_TRUE(s.copyBuffer.empty());
-    EXPECT_EQ(s.blockReady, 0);
-    EXPECT_EQ(s.topLine, 0);
+    EXPECT_FALSE(s.block.ready);
+    EXPECT_EQ(s.window.topLine, 0);
     EXPECT_TRUE(t.dir.exists("file1.BUF")) << "start-up finished its steps";
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
     EXPECT_EQ(t.row(2).substr(0, 16), "the lesson text ");
@@ -179,7 +179,7 @@ TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     again.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
     again.dir.write("OKUPASS.ACE", threeCopyLines);
     again.start("<Enter>");
-    EXPECT_EQ(again.ed.state.topLine, 40);
+    EXPECT_EQ(again.ed.state.window.topLine, 40);
     EXPECT_NE(again.row(1).find("<LESSON1.OKU>"), std::string::npos);
     EXPECT_EQ(again.ed.state.copyBuffer.size(), 3u);
 }

@@ -13,10 +13,10 @@ TEST(StartUp, WithoutConfigurationShowsTheDefaultScreen) {
     TestEditor t;
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.lineLength, 79);
-    EXPECT_TRUE(s.workDirectory.empty());
-    EXPECT_TRUE(s.tabStops.empty());
-    EXPECT_EQ(s.insertMode, 1);
+    EXPECT_EQ(s.layout.lineLength, 79);
+    EXPECT_TRUE(s.session.workDirectory.empty());
+    EXPECT_TRUE(s.layout.tabStops.empty());
+    EXPECT_TRUE(s.insertMode);
     EXPECT_EQ(t.row(24), menu6);
     EXPECT_EQ(t.row(25), menu1);
     // Labels and menu rows black on light grey, the figures light grey on black.
@@ -38,13 +38,13 @@ TEST(StartUp, ReadsTheFiveConfigurationLines) {
     t.dir.write("OKUPAD2.INI", "\"work\\,x\\\"\r\n72\r\n10;20,30\r\n14,1\r\n1,3\r\n");
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.workDirectory, "work\\,x\\");
-    EXPECT_EQ(s.lineLength, 72);
-    EXPECT_EQ(s.textFg, 14);
-    EXPECT_EQ(s.textBg, 1);
-    EXPECT_EQ(s.markFg, 1);
-    EXPECT_EQ(s.markBg, 3);
-    EXPECT_EQ(s.workFile2Name, "work\\,x\\file2.BUF");
+    EXPECT_EQ(s.session.workDirectory, "work\\,x\\");
+    EXPECT_EQ(s.layout.lineLength, 72);
+    EXPECT_EQ(s.colours.textFg, 14);
+    EXPECT_EQ(s.colours.textBg, 1);
+    EXPECT_EQ(s.colours.markFg, 1);
+    EXPECT_EQ(s.colours.markBg, 3);
+    EXPECT_EQ(s.session.workFile2Name, "work\\,x\\file2.BUF");
     EXPECT_EQ(t.cell(1, 72).ch, '|');
     EXPECT_EQ(t.cell(2, 1), (Cell{' ', 14, 1}));
 }
@@ -64,10 +64,10 @@ TEST_P(Configuration, FallsBackAsTheFileAllows) {
     TestEditor t;
     t.dir.write("OKUPAD2.INI", GetParam().text);
     t.start();
-    EXPECT_EQ(t.ed.state.lineLength, GetParam().lineLength);
-    EXPECT_EQ(t.ed.state.workDirectory, GetParam().workDirectory);
-    EXPECT_EQ(t.ed.state.textFg, GetParam().textFg);
-    EXPECT_EQ(t.ed.state.markBg, GetParam().textFg == 7 ? 7 : 2);
+    EXPECT_EQ(t.ed.state.layout.lineLength, GetParam().lineLength);
+    EXPECT_EQ(t.ed.state.session.workDirectory, GetParam().workDirectory);
+    EXPECT_EQ(t.ed.state.colours.textFg, GetParam().textFg);
+    EXPECT_EQ(t.ed.state.colours.markBg, GetParam().textFg == 7 ? 7 : 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(

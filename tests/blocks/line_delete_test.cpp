@@ -17,7 +17,7 @@ class LineDelete : public ::testing::Test {
 protected:
     void SetUp() override {
         t.start();
-        t.ed.state.insertMode = 0;
+        t.ed.state.insertMode = false;
     }
     TestEditor t;
 };
@@ -42,10 +42,10 @@ TEST_F(LineDelete, F2DeletesTheAnsweredNumberOfLines) {
         EXPECT_EQ(t.ed.doc.lastLine(), c.lastLine);
         EXPECT_EQ(t.ed.doc.line(10), c.line10);
         EXPECT_EQ(t.ed.doc.line(9), "line 9");
-        EXPECT_EQ(t.ed.state.cursorRow, 11);
-        EXPECT_EQ(t.ed.state.cursorCol, 4);
-        EXPECT_EQ(t.row(24), t.ed.state.menuTexts[5]);
-        EXPECT_EQ(t.row(25), t.ed.state.menuTexts[0]);
+        EXPECT_EQ(t.ed.state.window.cursorRow, 11);
+        EXPECT_EQ(t.ed.state.window.cursorCol, 4);
+        EXPECT_EQ(t.row(24), t.ed.state.menu.texts[5]);
+        EXPECT_EQ(t.row(25), t.ed.state.menu.texts[0]);
         EXPECT_EQ(cells(t, 11, 1, 7), (t.ed.doc.line(10) + blanks(7)).substr(0, 7)) << "redrawn";
     }
 }
@@ -71,8 +71,8 @@ TEST_F(LineDelete, CtrlYRemovesTheCursorLine) {
     t.send("<^Y>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"line 1", "line 3", "line 4", "line 5"}));
     EXPECT_EQ(cells(t, 3, 1, 7), "line 3 ");
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
 }
 
 TEST_F(LineDelete, CtrlYOnTheLastLineShortensTheDocumentForGood) {
@@ -110,7 +110,7 @@ TEST_F(LineDelete, CtrlDCutsTheLineAtTheCursor) {
     EXPECT_EQ(t.ed.doc.line(1), "abcde");
     EXPECT_EQ(t.row(2), "abcde" + blanks(75));
     EXPECT_EQ(t.ed.state.lineDirty, 1);
-    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
     EXPECT_EQ(t.ed.doc.lastLine(), 2);
 }
 
@@ -149,8 +149,8 @@ TEST_F(LineDelete, DeletingLinesClearsTheHighlight) {
     showBlock(t.ed.state, 1, 5, 1, 3);
     placeCursor(t, 3, 1);
     t.send("<^Y>");
-    EXPECT_EQ(t.ed.state.markShown, 0);
-    EXPECT_EQ(t.cell(2, 1).bg, t.ed.state.textBg);
+    EXPECT_FALSE(t.ed.state.block.shown);
+    EXPECT_EQ(t.cell(2, 1).bg, t.ed.state.colours.textBg);
 }
 
 TEST_F(LineDelete, CtrlWDeletesUpToTheNextBlank) {
@@ -175,7 +175,7 @@ TEST_F(LineDelete, CtrlWDeletesUpToTheNextBlank) {
         t.send("<^W>");
         EXPECT_EQ(t.ed.doc.line(2), c.result);
         EXPECT_EQ(t.row(3).substr(0, 79), (c.result + blanks(79)).substr(0, 79));
-        EXPECT_EQ(t.ed.state.cursorCol, c.col);
+        EXPECT_EQ(t.ed.state.window.cursorCol, c.col);
         EXPECT_EQ(t.ed.state.lineDirty, 0);
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
     }
@@ -206,46 +206,46 @@ TEST_F(LineDelete, F8AsksBeforeClearing) {
 
 TEST_F(LineDelete, F8AnsweredNoKeepsTheDocument) {
     loadLines(t, numberedLines(3));
-    t.ed.state.documentName = "LESSON.OKU";
+    t.ed.state.session.documentName = "LESSON.OKU";
     placeCursor(t, 3, 4);
     t.send("<F8>n");
     EXPECT_EQ(documentLines(t.ed.doc), numberedLines(3));
     EXPECT_EQ(cells(t, 2, 1, 6), "line 1");
-    EXPECT_EQ(t.ed.state.documentName, "LESSON.OKU");
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.session.documentName, "LESSON.OKU");
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
 }
 
 TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     loadLines(t, numberedLines(40));
     EditorState& s = t.ed.state;
-    s.documentName = "LESSON.OKU";
-    s.fileName = "LESSON.OKU";
-    s.topLine = 10;
-    s.markPending = 1;
-    s.blockReady = 1;
+    s.session.documentName = "LESSON.OKU";
+    s.session.fileName = "LESSON.OKU";
+    s.window.topLine = 10;
+    s.block.pending = true;
+    s.block.ready = true;
     s.copyBuffer = {"kept"};
-    s.lineLength = 60;
+    s.layout.lineLength = 60;
     t.dir.write("file1.BUF", "old work");
     redrawWindow(t.ed);
     placeCursor(t, 9, 7);
     t.send("<F8>y");
     EXPECT_EQ(t.ed.doc.lastLine(), 0);
     EXPECT_EQ(t.ed.doc.usedSlots(), 0);
-    EXPECT_EQ(s.topLine, 0);
-    EXPECT_EQ(s.cursorRow, 2);
-    EXPECT_EQ(s.cursorCol, 1);
-    EXPECT_EQ(s.markPending, 0);
-    EXPECT_EQ(s.markShown, 0);
-    EXPECT_EQ(s.blockReady, 1);
+    EXPECT_EQ(s.window.topLine, 0);
+    EXPECT_EQ(s.window.cursorRow, 2);
+    EXPECT_EQ(s.window.cursorCol, 1);
+    EXPECT_FALSE(s.block.pending);
+    EXPECT_FALSE(s.block.shown);
+    EXPECT_TRUE(s.block.ready);
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"kept"});
-    EXPECT_EQ(s.documentName, "");
-    EXPECT_EQ(s.fileName, "LESSON.OKU");
-    EXPECT_EQ(s.lineLength, 60);
+    EXPECT_EQ(s.session.documentName, "");
+    EXPECT_EQ(s.session.fileName, "LESSON.OKU");
+    EXPECT_EQ(s.layout.lineLength, 60);
     EXPECT_EQ(cells(t, 1, 35, 44), "<UNTITLED>");
     EXPECT_EQ(t.row(2), blanks(80));
     EXPECT_TRUE(t.dir.exists("file1.BUF"));
     EXPECT_EQ(t.dir.read("file1.BUF"), "");
-    EXPECT_TRUE(s.workFile1.has_value());
+    EXPECT_TRUE(s.session.workFile1.has_value());
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ protected:
         placeCursor(t, row2, col2);
         t.send("<F9>");
     }
-    bool marked(int row, int col) const { return t.cell(row, col).bg == t.ed.state.markBg; }
+    bool marked(int row, int col) const { return t.cell(row, col).bg == t.ed.state.colours.markBg; }
     TestEditor t;
 };
 
@@ -30,14 +30,14 @@ TEST_F(MarkCopy, FirstPressAnchorsTheBlockAtTheCursor) {
     s.copyBuffer = {"old"};
     placeCursor(t, 3, 5);
     t.send("<F9>");
-    EXPECT_EQ(s.markFirstLine, 2);
-    EXPECT_EQ(s.markLastLine, 2);
-    EXPECT_EQ(s.markFirstCol, 5);
-    EXPECT_EQ(s.markLastCol, 5);
-    EXPECT_EQ(s.markPending, 1);
-    EXPECT_EQ(s.blockReady, 0);
-    EXPECT_EQ(s.cursorCol, 6);
-    EXPECT_EQ(s.blockStatus, "MARK: 2, 5");
+    EXPECT_EQ(s.block.firstLine, 2);
+    EXPECT_EQ(s.block.lastLine, 2);
+    EXPECT_EQ(s.block.firstCol, 5);
+    EXPECT_EQ(s.block.lastCol, 5);
+    EXPECT_TRUE(s.block.pending);
+    EXPECT_FALSE(s.block.ready);
+    EXPECT_EQ(s.window.cursorCol, 6);
+    EXPECT_EQ(s.block.status, "MARK: 2, 5");
     EXPECT_EQ(cells(t, 1, 64, 75), "MARK: 2, 5  ");
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"old"}) << "the previous block stays";
     EXPECT_TRUE(marked(3, 5));
@@ -46,12 +46,12 @@ TEST_F(MarkCopy, FirstPressAnchorsTheBlockAtTheCursor) {
 }
 
 TEST_F(MarkCopy, FirstPressAtTheLineLengthPutsTheCursorAtTheMargin) {
-    t.ed.state.lineLength = 60;
+    t.ed.state.layout.lineLength = 60;
     loadLines(t, {"text"});
     placeCursor(t, 2, 60);
     t.send("<F9>");
-    EXPECT_EQ(t.ed.state.markFirstCol, 60);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.block.firstCol, 60);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 TEST_F(MarkCopy, TheCornersGiveTheSameRectangleInAnyOrder) {
@@ -71,14 +71,14 @@ TEST_F(MarkCopy, TheCornersGiveTheSameRectangleInAnyOrder) {
         loadLines(t, {"0123456789", "abcdefghij", "ABCDEFGHIJ"});
         mark(c.row1, c.col1, c.row2, c.col2);
         const EditorState& s = t.ed.state;
-        EXPECT_EQ(s.markFirstLine, c.firstLine);
-        EXPECT_EQ(s.markLastLine, c.lastLine);
-        EXPECT_EQ(s.markFirstCol, c.firstCol);
-        EXPECT_EQ(s.markLastCol, c.lastCol);
+        EXPECT_EQ(s.block.firstLine, c.firstLine);
+        EXPECT_EQ(s.block.lastLine, c.lastLine);
+        EXPECT_EQ(s.block.firstCol, c.firstCol);
+        EXPECT_EQ(s.block.lastCol, c.lastCol);
         EXPECT_EQ(s.copyBuffer.size(), static_cast<std::size_t>(c.lastLine - c.firstLine + 1));
-        EXPECT_EQ(s.markPending, 0);
-        EXPECT_EQ(s.blockReady, 1);
-        EXPECT_EQ(s.markShown, 1);
+        EXPECT_FALSE(s.block.pending);
+        EXPECT_TRUE(s.block.ready);
+        EXPECT_TRUE(s.block.shown);
     }
     EXPECT_EQ(t.ed.state.copyBuffer, (std::vector<std::string>{"23456", "cdefg", "CDEFG"}));
 }
@@ -88,7 +88,7 @@ TEST_F(MarkCopy, SecondPressCopiesThePiecesAndHighlightsTheRectangle) {
     mark(2, 3, 4, 8);
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"cdefgh", "", "cdefg"}));
-    EXPECT_EQ(s.blockStatus, "COPY: 3 LINES");
+    EXPECT_EQ(s.block.status, "COPY: 3 LINES");
     EXPECT_EQ(cells(t, 1, 64, 76), "COPY: 3 LINES");
     for (int row = 2; row <= 4; ++row) {
         SCOPED_TRACE(row);
@@ -97,7 +97,7 @@ TEST_F(MarkCopy, SecondPressCopiesThePiecesAndHighlightsTheRectangle) {
         EXPECT_FALSE(marked(row, 9));
     }
     EXPECT_FALSE(marked(5, 3));
-    EXPECT_EQ(t.cell(3, 5), (Cell{' ', s.markFg, s.markBg})) << "blanks are highlighted too";
+    EXPECT_EQ(t.cell(3, 5), (Cell{' ', s.colours.markFg, s.colours.markBg})) << "blanks are highlighted too";
 }
 
 TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
@@ -112,21 +112,21 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     };
     placeCursor(t, 2, 1);
     t.send("<F9>");
-    t.ed.state.topLine = 140;
+    t.ed.state.window.topLine = 140;
     placeCursor(t, 11, 4);
     t.send("<F9>");
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.copyBuffer.size(), 100u);
-    EXPECT_EQ(s.markFirstLine, 1);
-    EXPECT_EQ(s.markLastLine, 100);
+    EXPECT_EQ(s.block.firstLine, 1);
+    EXPECT_EQ(s.block.lastLine, 100);
     EXPECT_EQ(s.copyBuffer.back(), "line");
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"O1A64P1P1"});
     std::string warning = "WARNING...ONLY 100 LINES PLACED USED";
     EXPECT_EQ(warningRow.substr(0, 79), warning + blanks(79 - static_cast<int>(warning.size())));
     EXPECT_EQ(warningCell.fg, 0);
     EXPECT_EQ(warningCell.bg, 15);
-    EXPECT_EQ(t.row(24), s.menuTexts[5]) << "the redraw after the command removes the warning";
-    t.ed.state.topLine = 90;
+    EXPECT_EQ(t.row(24), s.menu.texts[5]) << "the redraw after the command removes the warning";
+    t.ed.state.window.topLine = 90;
     redrawWindow(t.ed);
     EXPECT_TRUE(marked(11, 1));  // line 100
     EXPECT_FALSE(marked(12, 1));
@@ -140,15 +140,15 @@ TEST_F(MarkCopy, F10InsertsTheBlockAsNewLinesAtTheCursor) {
     t.send("<F10>");
     EXPECT_EQ(documentLines(t.ed.doc),
               (std::vector<std::string>{"one two", "three four", " two ", " e f ", "five"}));
-    EXPECT_EQ(t.ed.state.markShown, 0);
-    EXPECT_EQ(t.ed.state.cursorRow, 4);
-    EXPECT_EQ(t.ed.state.cursorCol, 2);
+    EXPECT_FALSE(t.ed.state.block.shown);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 4);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 2);
     EXPECT_EQ(cells(t, 4, 1, 6), " two  ");
     EXPECT_FALSE(marked(2, 5)) << "the copy drops the highlight";
     t.send("<F10>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one two", "three four", " two ", " e f ",
                                                                  " two ", " e f ", "five"}));
-    EXPECT_EQ(t.ed.state.blockStatus, "COPY: 2 LINES");
+    EXPECT_EQ(t.ed.state.block.status, "COPY: 2 LINES");
 }
 
 TEST_F(MarkCopy, F10BelowTheEndMovesNoLinesAndExtendsTheDocument) {
@@ -213,7 +213,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     loadLines(t, lines);
     EditorState& s = t.ed.state;
     s.copyBuffer = {"A", "B", "C"};
-    s.blockReady = 1;
+    s.block.ready = true;
 
     placeCursor(t, 2, 1);
     t.send("<F10>");
@@ -221,7 +221,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1499);
     EXPECT_EQ(t.ed.doc.line(1), "text");
 
-    s.topLine = 1497;  // the cursor's row 2 is line 1498
+    s.window.topLine = 1497;  // the cursor's row 2 is line 1498
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);
     t.send("<^C>");
@@ -232,7 +232,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     EXPECT_EQ(t.ed.doc.line(1500), "C ");
     EXPECT_EQ(t.ed.doc.usedSlots(), 1500);
 
-    s.topLine = 1500;  // row 2 is line 1501: nothing fits
+    s.window.topLine = 1500;  // row 2 is line 1501: nothing fits
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);
     t.send("<^C><F10>");
@@ -243,7 +243,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
 TEST_F(MarkCopy, AnInsertingCopyFillsTheDocumentExactly) {
     loadLines(t, std::vector<std::string>(1497, "text"));
     t.ed.state.copyBuffer = {"A", "B", "C"};
-    t.ed.state.blockReady = 1;
+    t.ed.state.block.ready = true;
     placeCursor(t, 2, 1);
     t.send("<F10>");
     EXPECT_EQ(t.console.bellCount(), 0);

@@ -21,7 +21,7 @@ class Movement : public ::testing::Test {
 protected:
     void SetUp() override {
         t.start();
-        t.ed.state.insertMode = 0;  // start-up always begins in insert mode
+        t.ed.state.insertMode = false;  // start-up always begins in insert mode
     }
 
     void load(int lastLine) {
@@ -32,11 +32,11 @@ protected:
     // Puts the window and the cursor at a position, as a redraw leaves them.
     void at(int topLine, int row, int col) {
         EditorState& s = t.ed.state;
-        s.topLine = topLine;
-        s.cursorRow = row;
-        s.cursorCol = col;
+        s.window.topLine = topLine;
+        s.window.cursorRow = row;
+        s.window.cursorCol = col;
         redrawWindow(t.ed);
-        t.ed.console.moveTo(s.cursorRow, s.cursorCol);
+        t.ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     }
 
     int line() const { return cursorLine(t.ed); }
@@ -47,12 +47,12 @@ protected:
         const EditorState& s = t.ed.state;
         int last = t.ed.doc.lastLine();
         for (int r = firstTextRow; r <= lastTextRow; ++r) {
-            int n = s.topLine + r - 1;
+            int n = s.window.topLine + r - 1;
             std::string shown = n <= last ? t.ed.doc.line(n) : "";
             shown.resize(79, ' ');
             EXPECT_EQ(t.row(r).substr(0, 79), shown) << "row " << r;
         }
-        int markerRow = last > s.topLine ? last - s.topLine + 1 : 1;
+        int markerRow = last > s.window.topLine ? last - s.window.topLine + 1 : 1;
         // A marker on the status line goes with the next status display.
         for (int r = firstTextRow; r <= lastTextRow; ++r) {
             bool marker = markerRow < lastTextRow && r == markerRow;
@@ -78,9 +78,9 @@ TEST_P(MovementCases, WindowAndCursorEndWhereExpected) {
     load(c.lastLine);
     at(c.topLine, c.row, c.col);
     t.send(c.keys);
-    EXPECT_EQ(t.ed.state.topLine, c.wantTop);
-    EXPECT_EQ(t.ed.state.cursorRow, c.wantRow);
-    EXPECT_EQ(t.ed.state.cursorCol, c.wantCol);
+    EXPECT_EQ(t.ed.state.window.topLine, c.wantTop);
+    EXPECT_EQ(t.ed.state.window.cursorRow, c.wantRow);
+    EXPECT_EQ(t.ed.state.window.cursorCol, c.wantCol);
     EXPECT_EQ(t.console.cursorRow(), c.wantRow);
     EXPECT_EQ(t.console.cursorCol(), c.wantCol);
     EXPECT_EQ(t.ed.doc.lastLine(), c.lastLine) << "moving stores no clean row";
@@ -146,12 +146,12 @@ TEST_F(Movement, HomeTwiceGoesToTheTopRow) {
     load(30);
     at(4, 10, 30);
     t.send("<Home>");
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 10);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 10);
     t.send("<Home>");
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.topLine, 4);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.topLine, 4);
     EXPECT_EQ(t.console.cursorRow(), 2);
 }
 
@@ -170,9 +170,9 @@ TEST_P(EndCases, CursorGoesAfterTheText) {
     t.ed.doc.setLastLine(3);
     at(0, 3, 10);
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.cursorCol, GetParam().wantCol);
+    EXPECT_EQ(t.ed.state.window.cursorCol, GetParam().wantCol);
     EXPECT_EQ(t.console.cursorCol(), GetParam().wantCol);
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EndCases,
@@ -190,7 +190,7 @@ TEST_F(Movement, EndDoesNotRefreshTheStatusFigures) {
     std::string figures = t.row(1).substr(11, 12);
     EXPECT_EQ(figures, "  2 , 11    ");
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.cursorCol, 4);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 4);
     EXPECT_EQ(t.row(1).substr(11, 12), figures);
     t.send("<Left>");
     EXPECT_EQ(t.row(1).substr(11, 12), "  2 , 3     ");
@@ -202,7 +202,7 @@ TEST_F(Movement, EndAfterDroppingAHighlightShowsTheCursor) {
     showBlock(s, 1, 3, 1, 5);
     at(0, 8, 1);
     t.send("<End>");
-    EXPECT_EQ(s.markShown, 0);
+    EXPECT_FALSE(s.block.shown);
     EXPECT_TRUE(t.console.cursorShown());
     EXPECT_EQ(t.console.cursorCol(), 4);
 }
@@ -232,7 +232,7 @@ TEST_F(Movement, EndKeepsALineLongerThanTheRow) {
     EXPECT_EQ(t.ed.doc.line(2), longLine);
     at(0, 3, 5);
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.cursorCol, 79);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 79);
 }
 
 TEST_F(Movement, LeftAfterALongLineStopsAtTheLastColumn) {
@@ -240,8 +240,8 @@ TEST_F(Movement, LeftAfterALongLineStopsAtTheLastColumn) {
     t.ed.doc.setLine(1, std::string(100, 'a'));
     at(0, 3, 1);
     t.send("<Left>");
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 80);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 80);
 }
 
 TEST_F(Movement, LeftOntoALineWithTrailingBlanksCountsThem) {
@@ -249,7 +249,7 @@ TEST_F(Movement, LeftOntoALineWithTrailingBlanksCountsThem) {
     t.ed.doc.setLine(1, "ab   ");
     at(0, 3, 1);
     t.send("<Left>");
-    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
 }
 
 struct TabCase {
@@ -262,11 +262,11 @@ class TabCases : public Movement, public ::testing::WithParamInterface<TabCase> 
 
 TEST_P(TabCases, GoesToTheFirstGreaterStopInStoredOrder) {
     load(3);
-    t.ed.state.tabStops = GetParam().stops;
+    t.ed.state.layout.tabStops = GetParam().stops;
     at(0, 3, GetParam().from);
     t.send("<Tab>");
-    EXPECT_EQ(t.ed.state.cursorCol, GetParam().want);
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, GetParam().want);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
     EXPECT_EQ(t.ed.doc.line(2), lineText(2));
 }
 
@@ -282,11 +282,11 @@ INSTANTIATE_TEST_SUITE_P(Stops, TabCases,
 TEST_F(Movement, F3BringsAColumnPastTheLineLengthToTheMargin) {
     load(30);
     at(5, 9, 60);
-    t.ed.state.lineLength = 50;
+    t.ed.state.layout.lineLength = 50;
     t.send("<F3>");
-    EXPECT_EQ(t.ed.state.topLine, 0);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.topLine, 0);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 // Which keys store the typed cursor row into the document.
@@ -329,12 +329,12 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoreCases,
 
 TEST_F(Movement, RightAtTheLineLengthStoresTheRow) {
     load(30);
-    t.ed.state.lineLength = 40;
+    t.ed.state.layout.lineLength = 40;
     at(0, 6, 37);
     t.send("xyz<Right>");
     EXPECT_EQ(t.ed.doc.line(5), lineText(5) + std::string(33, ' ') + "xyz");
-    EXPECT_EQ(t.ed.state.cursorRow, 7);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 7);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 TEST_F(Movement, LeavingTheRowDropsTheBlockHighlight) {
@@ -344,9 +344,9 @@ TEST_F(Movement, LeavingTheRowDropsTheBlockHighlight) {
     at(0, 8, 1);
     ASSERT_EQ(t.cell(3, 2).bg, 7);
     t.send("x<Down>");
-    EXPECT_EQ(s.markShown, 0);
+    EXPECT_FALSE(s.block.shown);
     EXPECT_EQ(t.cell(3, 2).bg, 0);
-    EXPECT_EQ(s.markFirstLine, 1) << "the bounds stay";
+    EXPECT_EQ(s.block.firstLine, 1) << "the bounds stay";
 }
 
 TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
@@ -357,7 +357,7 @@ TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
         showBlock(s, 1, 30, 1, 5);
         at(0, 8, 1);
         t.send(key);
-        EXPECT_EQ(s.markShown, 0);
+        EXPECT_FALSE(s.block.shown);
         for (int r = 2; r <= 23; ++r) EXPECT_EQ(t.cell(r, 2).bg, 0) << r;
     }
 }
@@ -367,17 +367,17 @@ TEST_F(Movement, ScrollDownReturnsToItsCaller) {
     at(0, 15, 1);
     t.ed.state.scrollStep = 1;
     scrollDown(t.ed);
-    EXPECT_EQ(t.ed.state.topLine, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 14);
+    EXPECT_EQ(t.ed.state.window.topLine, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 14);
     t.ed.state.scrollStep = 11;
     scrollDown(t.ed);
-    EXPECT_EQ(t.ed.state.topLine, 12);
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.topLine, 12);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
     expectWindowShowsDocument();
     t.ed.state.scrollStep = 11;
     EXPECT_EQ(scrollUp(t.ed), ResumePoint::redisplayStatus);
-    EXPECT_EQ(t.ed.state.topLine, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 14);
+    EXPECT_EQ(t.ed.state.window.topLine, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 14);
     expectWindowShowsDocument();
 }
 
@@ -399,9 +399,9 @@ TEST_F(Capacity, DownAndRightStopOnTheLastLineWithTheBell) {
         int bells = t.console.bellCount();
         t.send(keys);
         EXPECT_EQ(t.console.bellCount(), bells + 1);
-        EXPECT_EQ(t.ed.state.topLine, 1478);
-        EXPECT_EQ(t.ed.state.cursorRow, 23);
-        EXPECT_EQ(t.ed.state.cursorCol, 79);
+        EXPECT_EQ(t.ed.state.window.topLine, 1478);
+        EXPECT_EQ(t.ed.state.window.cursorRow, 23);
+        EXPECT_EQ(t.ed.state.window.cursorCol, 79);
     }
 }
 
@@ -420,21 +420,21 @@ TEST_F(Capacity, PgDnStopsTheCursorOnTheLastLine) {
     at(1490, 5, 1);  // line 1494
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 5);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 5);
     EXPECT_EQ(line(), 1500);
     expectWindowShowsDocument();
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 2);
     EXPECT_EQ(line(), 1500);
-    EXPECT_EQ(t.ed.state.topLine, 1496);
+    EXPECT_EQ(t.ed.state.window.topLine, 1496);
 }
 
 TEST_F(Capacity, PgDnFromALowRowKeepsTheLineAndRings) {
     at(1478, 23, 1);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 0) << "the cursor keeps its line";
-    EXPECT_EQ(t.ed.state.topLine, 1489);
-    EXPECT_EQ(t.ed.state.cursorRow, 12);
+    EXPECT_EQ(t.ed.state.window.topLine, 1489);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 12);
     EXPECT_EQ(line(), 1500);
 }
 
@@ -442,19 +442,19 @@ TEST_F(Capacity, PgDnFromRowTwelveOnTheLastLineStaysOnIt) {
     at(1489, 12, 1);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
     EXPECT_EQ(line(), 1500);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 2);
-    EXPECT_EQ(t.ed.state.topLine, 1499);
+    EXPECT_EQ(t.ed.state.window.topLine, 1499);
     EXPECT_EQ(line(), 1500);
 }
 
 TEST_F(Capacity, CtrlF4KeepsTheCursorWithinTheDocument) {
     at(0, 20, 1);
     t.send("<^F4>");
-    EXPECT_EQ(t.ed.state.topLine, 1489);
-    EXPECT_EQ(t.ed.state.cursorRow, 12);
+    EXPECT_EQ(t.ed.state.window.topLine, 1489);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 12);
     EXPECT_EQ(line(), 1500);
 }
 
@@ -462,7 +462,7 @@ TEST_F(Capacity, RandomMovementStaysInsideTheDocumentAndTheWindow) {
     const std::vector<std::string> keys = {"<Up>",  "<Down>", "<Down>", "<Down>", "<Left>", "<Right>",
                                            "<Right>", "<Home>", "<End>", "<PgUp>", "<PgDn>", "<PgDn>",
                                            "<PgDn>", "<Tab>", "<F3>",  "<F4>",  "<F4>",  "<^F3>", "<^F4>"};
-    t.ed.state.tabStops = {10, 40, 78, 20};
+    t.ed.state.layout.tabStops = {10, 40, 78, 20};
     std::mt19937 random(1500);
     std::uniform_int_distribution<std::size_t> pick(0, keys.size() - 1);
     int maxLine = 0;
@@ -470,10 +470,10 @@ TEST_F(Capacity, RandomMovementStaysInsideTheDocumentAndTheWindow) {
         const std::string& key = keys[pick(random)];
         t.send(key);
         const EditorState& s = t.ed.state;
-        ASSERT_GE(s.topLine, 0) << "after key " << i << " " << key;
+        ASSERT_GE(s.window.topLine, 0) << "after key " << i << " " << key;
         ASSERT_LE(line(), Document::maxLines) << "after key " << i << " " << key;
-        ASSERT_GE(s.cursorRow, firstTextRow) << "after key " << i << " " << key;
-        ASSERT_LE(s.cursorRow, lastTextRow) << "after key " << i << " " << key;
+        ASSERT_GE(s.window.cursorRow, firstTextRow) << "after key " << i << " " << key;
+        ASSERT_LE(s.window.cursorRow, lastTextRow) << "after key " << i << " " << key;
         ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
         maxLine = std::max(maxLine, line());
     }

@@ -17,8 +17,8 @@ std::string withoutTrailing(std::string text) {
 class Editing : public ::testing::Test {
 protected:
     void SetUp() override { t.start(); }
-    void typeover() { t.ed.state.insertMode = 0; }
-    int line() const { return t.ed.state.topLine + t.ed.state.cursorRow - 1; }
+    void typeover() { t.ed.state.insertMode = false; }
+    int line() const { return t.ed.state.window.topLine + t.ed.state.window.cursorRow - 1; }
     TestEditor t;
 };
 
@@ -41,7 +41,7 @@ TEST_F(Editing, InsertAtOrAfterTheEndOfTheRowTextTypesOver) {
     placeCursor(t, 2, 4);
     t.send("x");
     EXPECT_EQ(cells(t, 2, 1, 5), "abcx ");
-    EXPECT_EQ(t.ed.state.cursorCol, 5);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 5);
     placeCursor(t, 2, 7);
     t.send("y");
     EXPECT_EQ(cells(t, 2, 1, 8), "abcx  y ");
@@ -53,7 +53,7 @@ TEST_F(Editing, InsertMovesTheRestOfTheRowRight) {
     placeCursor(t, 2, 4);
     t.send("ab");
     EXPECT_EQ(cells(t, 2, 1, 13), "012ab3456789 ");
-    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
     EXPECT_EQ(t.ed.doc.line(1), "0123456789") << "the document waits until the row is stored";
     EXPECT_EQ(t.ed.state.lineDirty, 1);
     t.send("<Down>");
@@ -62,19 +62,19 @@ TEST_F(Editing, InsertMovesTheRestOfTheRowRight) {
 
 TEST_F(Editing, AnOverflowingInsertCarriesTheLastWordsBelow) {
     EditorState& s = t.ed.state;
-    s.lineLength = 20;
+    s.layout.lineLength = 20;
     loadLines(t, {"aaaa bbbb cccc dddd", "next"});
     placeCursor(t, 2, 1);
     t.send("X");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Xaaaa bbbb cccc", "dddd", "next"}));
-    EXPECT_EQ(s.carryMergeArmed, 1);
-    EXPECT_EQ(s.cursorCol, 2);
+    EXPECT_TRUE(s.wrap.carryMergeArmed);
+    EXPECT_EQ(s.window.cursorCol, 2);
     EXPECT_EQ(cells(t, 3, 1, 5), "dddd ");
     // Filling the line again: the next carried word goes in front of the new line.
     t.send("YYYYZ");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"XYYYYZaaaa bbbb", "cccc dddd", "next"}));
-    EXPECT_EQ(s.carryMergeArmed, 1);
-    EXPECT_EQ(s.cursorCol, 7);
+    EXPECT_TRUE(s.wrap.carryMergeArmed);
+    EXPECT_EQ(s.window.cursorCol, 7);
 }
 
 TEST_F(Editing, TheCarriedWordsGoInFrontOfTheLineBelowWhileArmed) {
@@ -98,13 +98,13 @@ TEST_F(Editing, TheCarriedWordsGoInFrontOfTheLineBelowWhileArmed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "armed " << c.armed << " " << c.lines.back() << " at " << c.col);
-        t.ed.state.lineLength = 20;
-        t.ed.state.carryMergeArmed = c.armed;
+        t.ed.state.layout.lineLength = 20;
+        t.ed.state.wrap.carryMergeArmed = c.armed;
         loadLines(t, c.lines);
         placeCursor(t, 2, c.col);
         t.send("X");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.carryMergeArmed, c.armedAfter);
+        EXPECT_EQ(t.ed.state.wrap.carryMergeArmed, c.armedAfter);
     }
 }
 
@@ -117,15 +117,15 @@ TEST_F(Editing, InsertOnTheLastCharacterOfAFullWordlessLineMovesThatCharacterDow
     EXPECT_EQ(t.ed.doc.line(1), full.substr(0, 78) + "X");
     EXPECT_EQ(t.ed.doc.line(2), full.substr(78));
     EXPECT_EQ(t.ed.doc.lastLine(), 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 1) << "past the line length the redraw puts the cursor at the margin";
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1) << "past the line length the redraw puts the cursor at the margin";
 }
 
 TEST_F(Editing, InsTogglesTheModeAndItsLabel) {
     t.send("<Ins>");
-    EXPECT_EQ(t.ed.state.insertMode, 0);
+    EXPECT_FALSE(t.ed.state.insertMode);
     EXPECT_EQ(cells(t, 1, 1, 10), "F1 is Help");
     t.send("<Ins>");
-    EXPECT_EQ(t.ed.state.insertMode, 1);
+    EXPECT_TRUE(t.ed.state.insertMode);
     EXPECT_EQ(cells(t, 1, 1, 10), "Insert    ");
 }
 
@@ -145,14 +145,14 @@ TEST_F(Editing, TypingPastTheLineLengthWrapsAtTheLastBlank) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         typeover();
-        t.ed.state.lineLength = 20;
+        t.ed.state.layout.lineLength = 20;
         loadLines(t, {});
         placeCursor(t, 2, 1);
         t.send(c.typed);
         EXPECT_EQ(t.ed.doc.line(1), c.kept);
         EXPECT_EQ(t.ed.doc.lastLine(), 1);
-        EXPECT_EQ(t.ed.state.cursorRow, 3);
-        EXPECT_EQ(t.ed.state.cursorCol, 1 + static_cast<int>(c.carried.size()));
+        EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+        EXPECT_EQ(t.ed.state.window.cursorCol, 1 + static_cast<int>(c.carried.size()));
         EXPECT_EQ(cells(t, 2, 1, 21), (c.kept + blanks(21)).substr(0, 21));
         EXPECT_EQ(cells(t, 3, 1, 10), (c.carried + blanks(10)).substr(0, 10));
         EXPECT_EQ(t.ed.state.lineDirty, 1);
@@ -163,7 +163,7 @@ TEST_F(Editing, TypingPastTheLineLengthWrapsAtTheLastBlank) {
 
 TEST_F(Editing, AWrapInsideTheDocumentOpensALine) {
     typeover();
-    t.ed.state.lineLength = 20;
+    t.ed.state.layout.lineLength = 20;
     loadLines(t, {"aaaa bbbb cccc dddd", "second", "third"});
     placeCursor(t, 2, 20);
     t.send("e");
@@ -178,14 +178,14 @@ TEST_F(Editing, AWrapInsideTheDocumentOpensALine) {
 
 TEST_F(Editing, AWrapOnTheLastRowScrollsElevenLines) {
     typeover();
-    t.ed.state.lineLength = 20;
+    t.ed.state.layout.lineLength = 20;
     loadLines(t, std::vector<std::string>(30, "x"));
     placeCursor(t, 23, 1);
     t.send("hello world abcdefgh");
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.topLine, 11);
-    EXPECT_EQ(s.cursorRow, 13);
-    EXPECT_EQ(s.cursorCol, 9);
+    EXPECT_EQ(s.window.topLine, 11);
+    EXPECT_EQ(s.window.cursorRow, 13);
+    EXPECT_EQ(s.window.cursorCol, 9);
     EXPECT_EQ(t.ed.doc.line(22), "hello world");
     EXPECT_EQ(t.ed.doc.line(23), "abcdefgh");
     EXPECT_EQ(t.ed.doc.line(24), "x");
@@ -203,7 +203,7 @@ TEST_F(Editing, BackspaceInsideTheRowPullsTheRestLeft) {
     placeCursor(t, 2, 4);
     t.send("<BS>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
-    EXPECT_EQ(t.ed.state.cursorCol, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
     EXPECT_EQ(t.ed.state.lineDirty, 1);
     EXPECT_EQ(t.ed.doc.line(1), "abcdef");
 }
@@ -226,14 +226,14 @@ TEST_F(Editing, BackspaceAtTheMarginJoinsWithTheLineAbove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.lines.back() << " on row " << c.row);
-        t.ed.state.lineLength = c.lineLength;
+        t.ed.state.layout.lineLength = c.lineLength;
         loadLines(t, c.lines);
         placeCursor(t, c.row, 1);
         t.send("<BS>");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.cursorRow, c.endRow);
-        EXPECT_EQ(t.ed.state.cursorCol, c.endCol);
-        EXPECT_EQ(t.ed.state.topLine, 0);
+        EXPECT_EQ(t.ed.state.window.cursorRow, c.endRow);
+        EXPECT_EQ(t.ed.state.window.cursorCol, c.endCol);
+        EXPECT_EQ(t.ed.state.window.topLine, 0);
         EXPECT_EQ(t.ed.state.lineDirty, 0);
     }
 }
@@ -248,14 +248,14 @@ TEST_F(Editing, BackspaceJoinKeepsWhatWasTypedOnTheRow) {
 
 TEST_F(Editing, BackspaceOnTheTopRowScrollsUp) {
     loadLines(t, {"1", "2", "3", "4", "5", "6"});
-    t.ed.state.topLine = 3;
+    t.ed.state.window.topLine = 3;
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);  // line 4
     t.send("<BS>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"1", "2", "34", "5", "6"}));
-    EXPECT_EQ(t.ed.state.topLine, 2);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 2);
+    EXPECT_EQ(t.ed.state.window.topLine, 2);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 2);
 }
 
 TEST_F(Editing, BackspaceOnAnEmptyLineBelowAFullLineDoesNotWrapIt) {
@@ -264,8 +264,8 @@ TEST_F(Editing, BackspaceOnAnEmptyLineBelowAFullLineDoesNotWrapIt) {
     placeCursor(t, 3, 1);
     t.send("<BS>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{full});
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 TEST_F(Editing, BackspaceAtTheMarginOfALongLineKeepsItWhole) {
@@ -283,7 +283,7 @@ TEST_F(Editing, DelPullsTheRestOfTheRowLeft) {
     placeCursor(t, 2, 3);
     t.send("<Del>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
-    EXPECT_EQ(t.ed.state.cursorCol, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
     EXPECT_EQ(t.ed.state.lineDirty, 1);
     t.send("<Down>");
     EXPECT_EQ(t.ed.doc.line(1), "abdef");
@@ -331,8 +331,8 @@ TEST_F(Editing, DelAfterTheTextJoinsTheNextLine) {
         placeCursor(t, c.row, c.col);
         t.send(std::string(c.typed) + "<Del>");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.cursorRow, c.row);
-        EXPECT_EQ(t.ed.state.cursorCol, c.endCol);
+        EXPECT_EQ(t.ed.state.window.cursorRow, c.row);
+        EXPECT_EQ(t.ed.state.window.cursorCol, c.endCol);
     }
 }
 
@@ -341,7 +341,7 @@ TEST_F(Editing, DelAfterTheTextOnTheLastRowDoesNothing) {
     placeCursor(t, 23, 5);
     t.send("<Del>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>(30, "x"));
-    EXPECT_EQ(t.ed.state.cursorRow, 23);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
 }
 
 // Enter
@@ -351,8 +351,8 @@ TEST_F(Editing, EnterSplitsTheLineAtTheCursor) {
     placeCursor(t, 2, 7);
     t.send("<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"hello ", "world" + blanks(68), "next"}));
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
     EXPECT_EQ(t.ed.state.lineDirty, 0);
     EXPECT_EQ(cells(t, 4, 1, 4), "next");
 }
@@ -372,15 +372,15 @@ TEST_F(Editing, EnterBelowTheEndExtendsTheDocument) {
     EXPECT_EQ(t.ed.doc.lastLine(), 5);
     EXPECT_EQ(t.ed.doc.line(4), "");
     EXPECT_EQ(t.ed.doc.line(5), blanks(79));
-    EXPECT_EQ(t.ed.state.cursorRow, 6);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 6);
 }
 
 TEST_F(Editing, EnterOnTheLastRowMovesTheWindowOneLine) {
     loadLines(t, std::vector<std::string>(30, "x"));
     placeCursor(t, 23, 2);
     t.send("<Enter>");
-    EXPECT_EQ(t.ed.state.topLine, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 23);
+    EXPECT_EQ(t.ed.state.window.topLine, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
     EXPECT_EQ(line(), 23);
     EXPECT_EQ(t.ed.doc.line(22), "x");
     EXPECT_EQ(t.ed.doc.line(23), blanks(78));
@@ -404,15 +404,15 @@ TEST_F(Editing, CtrlAAndCtrlZChangeTheCaseAndMoveRight) {
         placeCursor(t, 2, 3);
         t.send(c.key);
         EXPECT_EQ(t.row(2)[2], c.after);
-        EXPECT_EQ(t.ed.state.cursorCol, 4);
+        EXPECT_EQ(t.ed.state.window.cursorCol, 4);
         EXPECT_EQ(t.ed.state.lineDirty, 1);
     }
-    t.ed.state.lineLength = 40;
+    t.ed.state.layout.lineLength = 40;
     loadLines(t, {"", "x"});
     placeCursor(t, 2, 40);
     t.send("<^A>");
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 // The document's capacity
@@ -421,7 +421,7 @@ class FullDocument : public Editing {
 protected:
     void fill(int lines) {
         loadLines(t, std::vector<std::string>(lines, "aaaa bbbb cccc"));
-        t.ed.state.topLine = lines - 10;
+        t.ed.state.window.topLine = lines - 10;
         redrawWindow(t.ed);
     }
 };
@@ -435,7 +435,7 @@ TEST_F(FullDocument, EnterIsRefusedWhenTheDocumentIsFull) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1494), "aaaa bbbb cccc");
     EXPECT_EQ(t.row(5), rowBefore);
-    EXPECT_EQ(t.ed.state.cursorRow, 5);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 5);
 }
 
 TEST_F(FullDocument, EnterFillsTheLastFreeLine) {
@@ -450,13 +450,13 @@ TEST_F(FullDocument, EnterFillsTheLastFreeLine) {
 TEST_F(FullDocument, AWrapIsRefusedAndTheCursorStaysOnTheLastColumn) {
     typeover();
     fill(1500);
-    t.ed.state.lineLength = 20;
+    t.ed.state.layout.lineLength = 20;
     placeCursor(t, 5, 15);
     t.send(" dddde");
     t.send("f");
     EXPECT_EQ(t.console.bellCount(), 2);
     EXPECT_EQ(cells(t, 5, 1, 21), "aaaa bbbb cccc ddddf ");
-    EXPECT_EQ(t.ed.state.cursorCol, 20);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 20);
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1495), "aaaa bbbb cccc");
     EXPECT_EQ(t.ed.doc.line(1496), "aaaa bbbb cccc");
@@ -464,14 +464,14 @@ TEST_F(FullDocument, AWrapIsRefusedAndTheCursorStaysOnTheLastColumn) {
 
 TEST_F(FullDocument, AnOverflowingInsertIsRefused) {
     fill(1500);
-    t.ed.state.lineLength = 15;
+    t.ed.state.layout.lineLength = 15;
     placeCursor(t, 5, 1);
     t.send("X");
     EXPECT_EQ(t.console.bellCount(), 1);
     EXPECT_EQ(cells(t, 5, 1, 15), "aaaa bbbb cccc ");
     EXPECT_EQ(t.ed.doc.line(1494), "aaaa bbbb cccc");
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
 }
 
 TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
@@ -480,7 +480,7 @@ TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
     t.send("<Del>");
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1500), "aaaa bbbb cccc");
-    EXPECT_EQ(t.ed.state.cursorRow, 11);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 11);
 }
 
 }  // namespace
@@ -506,12 +506,12 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
         TestEditor t;
         t.start();
         EditorState& s = t.ed.state;
-        s.lineLength = seed == 2 ? 30 : 79;
-        s.tabStops = {10, 25, 70};
+        s.layout.lineLength = seed == 2 ? 30 : 79;
+        s.layout.tabStops = {10, 25, 70};
         std::vector<std::string> lines;
         for (int n = 0; n < 1485; ++n) lines.push_back(std::string(pick(40), 'w') + " end");
         loadLines(t, lines);
-        s.topLine = 1470;
+        s.window.topLine = 1470;
         redrawWindow(t.ed);
         placeCursor(t, 10, 1);
         for (int k = 0; k < 3000; ++k) {
@@ -530,9 +530,9 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
             ASSERT_GE(t.ed.doc.lastLine(), 0);
             ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
             ASSERT_LE(s.copyBuffer.size(), 100u);
-            ASSERT_GE(s.cursorRow, 2);
-            ASSERT_LE(s.cursorRow, 23);
-            ASSERT_LE(s.topLine + s.cursorRow - 1, Document::maxLines) << "key " << k << " " << key;
+            ASSERT_GE(s.window.cursorRow, 2);
+            ASSERT_LE(s.window.cursorRow, 23);
+            ASSERT_LE(s.window.topLine + s.window.cursorRow - 1, Document::maxLines) << "key " << k << " " << key;
             for (int n = t.ed.doc.lastLine() + 1; n <= Document::maxLines; ++n)
                 ASSERT_EQ(t.ed.doc.line(n), "") << "line " << n << " after key " << k << " " << key;
         }

@@ -29,9 +29,9 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     t.start();
     EditorState& s = t.ed.state;
     fillDocument(t.ed, {"First line", "", "  indented \xb0 and trailing  "});
-    s.documentName = c.documentName;
-    s.topLine = c.topLine;
-    s.cursorRow = c.cursorRow;
+    s.session.documentName = c.documentName;
+    s.window.topLine = c.topLine;
+    s.window.cursorRow = c.cursorRow;
     s.copyBuffer = c.copyBuffer;
     t.send("<^G>");
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.stateFile);
@@ -40,7 +40,7 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     EXPECT_EQ(t.exitStatus, 0);
     EXPECT_EQ(t.row(12).substr(32, 19), "Run OKU Program... ");
     EXPECT_EQ(t.row(2), std::string(80, ' '));
-    EXPECT_FALSE(s.workFile1.has_value()) << "the work file was closed";
+    EXPECT_FALSE(s.session.workFile1.has_value()) << "the work file was closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -120,7 +120,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     before.dir.write("LESSON1.OKU", fortyLines());
     before.start("<PgDn><Down><F9><Down><Down><End><F9><Down><Down><Down>!");
     const EditorState& was = before.ed.state;
-    ASSERT_GT(was.topLine, 0);
+    ASSERT_GT(was.window.topLine, 0);
     ASSERT_EQ(was.copyBuffer.size(), 3u);
     std::vector<std::string> window;
     for (int r = 2; r <= 23; ++r) window.push_back(before.row(r));
@@ -132,20 +132,20 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     after.dir.write("OKUPASS.ACE", before.dir.read("OKUPASS.ACE"));
     after.start();
     const EditorState& s = after.ed.state;
-    EXPECT_EQ(s.documentName, "LESSON1.OKU");
+    EXPECT_EQ(s.session.documentName, "LESSON1.OKU");
     EXPECT_NE(after.row(1).find("<LESSON1.OKU>"), std::string::npos);
-    EXPECT_EQ(s.topLine, was.topLine);
-    EXPECT_EQ(s.cursorRow, was.cursorRow);
+    EXPECT_EQ(s.window.topLine, was.window.topLine);
+    EXPECT_EQ(s.window.cursorRow, was.window.cursorRow);
     for (int r = 2; r <= 23; ++r) EXPECT_EQ(after.row(r), window[r - 2]) << "row " << r;
     EXPECT_EQ(after.ed.doc.lastLine(), 40);
     EXPECT_EQ(s.copyBuffer, was.copyBuffer);
     EXPECT_EQ(after.row(1).substr(63, 13), "COPY: 3 LINES");
-    EXPECT_EQ(s.markShown, 0) << "no block is highlighted";
+    EXPECT_FALSE(s.block.shown) << "no block is highlighted";
     EXPECT_FALSE(after.dir.exists("OKUPASS.ACE"));
     EXPECT_TRUE(after.dir.exists("OKUBUFF.ACE"));
 
-    int line = s.topLine + s.cursorRow - 1;
-    ASSERT_EQ(s.cursorCol, 1);
+    int line = s.window.topLine + s.window.cursorRow - 1;
+    ASSERT_EQ(s.window.cursorCol, 1);
     after.send("<F10>");
     EXPECT_EQ(after.ed.doc.lastLine(), 43);
     for (int i = 0; i < 3; ++i)
@@ -158,8 +158,8 @@ TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
     t.dir.write("OKUBUFF.ACE", fortyLines());
     t.dir.write("OKUPASS.ACE", "A.OKU\r\n-3  30\r\n 0 \r\n");
     t.start();
-    EXPECT_EQ(t.ed.state.topLine, 0);
-    EXPECT_EQ(t.ed.state.cursorRow, 23);
+    EXPECT_EQ(t.ed.state.window.topLine, 0);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.console.cursorRow(), 23);
 }

@@ -88,8 +88,8 @@ TEST(Chooser, AnswersOutsideTheEntriesAskAgainAndHalvesGoToEven) {
     EXPECT_EQ(t.row(14), rowOf({{1, "Enter choice, Press Enter: "}})) << "each answer asks again";
     t.send("<F5>0<Enter>2.5<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"from b"});
-    EXPECT_EQ(t.ed.state.documentName, "B.OKU");
-    EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+    EXPECT_EQ(t.ed.state.session.documentName, "B.OKU");
+    EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
     EXPECT_EQ(t.row(2).substr(0, 7), "from b ");
     EXPECT_EQ(t.row(25), menu1);
 }
@@ -99,13 +99,13 @@ TEST(Chooser, EndAndEditLeaveTheDocumentAndResetTheCursor) {
         TestEditor t;
         t.start();
         fill(t.ed, 3);
-        t.ed.state.cursorRow = 4;
-        t.ed.state.cursorCol = 5;
+        t.ed.state.window.cursorRow = 4;
+        t.ed.state.window.cursorCol = 5;
         t.send(std::string("<F5>") + answer + "<Enter>");
         EXPECT_EQ(t.ed.state.resultFlag, answer[0] == '1' ? 1 : 2);
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
-        EXPECT_EQ(t.ed.state.cursorRow, 2);
-        EXPECT_EQ(t.ed.state.cursorCol, 1);
+        EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+        EXPECT_EQ(t.ed.state.window.cursorCol, 1);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_EQ(t.cell(3, 1), (Cell{'d', 7, 0}));
@@ -127,8 +127,8 @@ TEST(Chooser, EnterByNameNamesTheFile) {
         std::string row25;
         t.sound.onPlay = [&] { row25 = t.row(25); };
         t.start(std::string("<F5>3<Enter>") + c.typed + "<Enter>");
-        EXPECT_EQ(t.ed.state.fileName, c.fileName) << c.typed;
-        EXPECT_EQ(t.ed.state.documentName, c.fileName) << c.typed;
+        EXPECT_EQ(t.ed.state.session.fileName, c.fileName) << c.typed;
+        EXPECT_EQ(t.ed.state.session.documentName, c.fileName) << c.typed;
         EXPECT_EQ(t.ed.doc.lastLine(), c.found ? 1 : 0) << c.typed;
         if (!c.found) {
             EXPECT_EQ(row25.substr(39, 41), rowOf({{1, std::string("File ") + c.fileName + " not found"}}).substr(0, 41));
@@ -152,14 +152,14 @@ TEST(Load, AMissingOrEmptyFileIsNotFound) {
         t.sound.onPlay = [&] { row25 = t.row(25); };
         t.start();
         fill(t.ed, 2);
-        t.ed.state.cursorRow = 3;
+        t.ed.state.window.cursorRow = 3;
         t.send(std::string("<F5>3<Enter>") + name + "<Enter>");
         EXPECT_EQ(row25.substr(39), std::string("File ") + name + " not found" + std::string(26 - std::strlen(name), ' '))
             << name;
         EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2a64"}) << name;
         EXPECT_EQ(t.ed.doc.lastLine(), 2) << name;
-        EXPECT_EQ(t.ed.state.documentName, name) << "the document takes the name anyway";
-        EXPECT_EQ(t.ed.state.cursorRow, 2);
+        EXPECT_EQ(t.ed.state.session.documentName, name) << "the document takes the name anyway";
+        EXPECT_EQ(t.ed.state.window.cursorRow, 2);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
     }
 }
@@ -175,8 +175,8 @@ TEST(Load, AppendingAsksFirst) {
         std::vector<std::string> expected = {"doc 1"};
         if (yes) expected.insert(expected.end(), {"more 1", "more 2"});
         EXPECT_EQ(documentLines(t.ed.doc), expected) << yes;
-        EXPECT_EQ(t.ed.state.documentName, "MORE.OKU") << yes;
-        EXPECT_NE(t.ed.state.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
+        EXPECT_EQ(t.ed.state.session.documentName, "MORE.OKU") << yes;
+        EXPECT_NE(t.ed.state.session.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
         if (!yes) {
             EXPECT_EQ(t.ed.doc.revision(), revision);
         }
@@ -222,7 +222,7 @@ TEST(Load, StopsAtFifteenHundredLinesWithTheBell) {
         if (c.before > 0) {
             EXPECT_EQ(t.ed.doc.line(c.before), "doc " + std::to_string(c.before));
         }
-        EXPECT_FALSE(t.ed.state.lessonFile) << "the lesson file is closed";
+        EXPECT_FALSE(t.ed.state.session.lessonFile) << "the lesson file is closed";
     }
 }
 
@@ -279,8 +279,8 @@ TEST(Protected, TheRightPasswordReadsTheLesson) {
     t.start("<F5>1<Enter>Sesame  <Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
                                                              std::string(79, 'y'), "", "\xFB\xFE\x80 end"}));
-    EXPECT_EQ(t.ed.state.protectedFlag, 0);
-    EXPECT_EQ(t.ed.state.documentName, "SECRET.OKU");
+    EXPECT_FALSE(t.ed.state.session.protectedLesson);
+    EXPECT_EQ(t.ed.state.session.documentName, "SECRET.OKU");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
     // Saved again it is a plain lesson that asks for nothing.
     t.send("<F7>PLAIN<Enter>R");
@@ -306,15 +306,15 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     t.dir.write("PLAIN.OKU", "plain\r\n");
     t.start("<F5>2<Enter>wrong<Enter><Enter>");
     EXPECT_EQ(t.ed.doc.lastLine(), 0);
-    EXPECT_EQ(t.ed.state.protectedFlag, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
+    EXPECT_TRUE(t.ed.state.session.protectedLesson);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
     EXPECT_EQ(t.row(25), menu1);
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
     // Only the lessons and End can be chosen now.
     t.send("<F5>4<Enter>5<Enter>1<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"plain"});
-    EXPECT_EQ(t.ed.state.protectedFlag, 0);
+    EXPECT_FALSE(t.ed.state.session.protectedLesson);
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
 }
@@ -327,13 +327,13 @@ TEST(Protected, ADeclinedAppendKeepsTheLessonOpenAndTheChooserRestricted) {
     fill(t.ed, 1);
     t.send("<F5>2<Enter>N");
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
-    EXPECT_EQ(t.ed.state.protectedFlag, 1);
-    EXPECT_TRUE(t.ed.state.lessonFile);
+    EXPECT_TRUE(t.ed.state.session.protectedLesson);
+    EXPECT_TRUE(t.ed.state.session.lessonFile);
     // A save that makes a backup closes every file, the lesson file included.
     t.send("<F7>MINE<Enter>RY");
     EXPECT_EQ(t.dir.read("MINE.BAK"), "mine\r\n");
-    EXPECT_FALSE(t.ed.state.lessonFile);
-    EXPECT_FALSE(t.ed.state.workFile1);
+    EXPECT_FALSE(t.ed.state.session.lessonFile);
+    EXPECT_FALSE(t.ed.state.session.workFile1);
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )MINE"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
 }
@@ -344,7 +344,7 @@ TEST(Protected, AHeaderWithoutANumberMatchesNoPassword) {
         t.dir.write("P.OKU", header + "\r\nline\r\n");
         t.start("<F5>1<Enter><Enter><Enter>");
         EXPECT_EQ(t.ed.doc.lastLine(), 0);
-        EXPECT_EQ(t.ed.state.protectedFlag, 1);
+        EXPECT_TRUE(t.ed.state.session.protectedLesson);
     }
 }
 
@@ -366,7 +366,7 @@ TEST(Protected, ABadRunIsErrorFiveAndKeepsTheLinesBefore) {
         EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two"}));
         EXPECT_EQ(t.row(2).substr(0, 4), "one ");
         EXPECT_EQ(t.row(25), menu1);
-        EXPECT_EQ(t.ed.state.protectedFlag, 1) << "the lesson was not read through";
+        EXPECT_TRUE(t.ed.state.session.protectedLesson) << "the lesson was not read through";
     }
 }
 
@@ -383,10 +383,10 @@ TEST(StartFile, TheCommandLineOpensTheLesson) {
         t.dir.write(c.onDisk, "first\r\nsecond\r\n");
         t.start();
         EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"first", "second"})) << c.commandLine;
-        EXPECT_EQ(t.ed.state.documentName, c.documentName);
-        EXPECT_EQ(t.ed.state.fileName, c.documentName);
-        EXPECT_EQ(t.ed.state.startFilePending, 0);
-        EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+        EXPECT_EQ(t.ed.state.session.documentName, c.documentName);
+        EXPECT_EQ(t.ed.state.session.fileName, c.documentName);
+        EXPECT_FALSE(t.ed.state.session.startFilePending);
+        EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
         EXPECT_EQ(t.row(2).substr(0, 6), "first ");
         EXPECT_EQ(t.row(3).substr(0, 7), "second ");
         EXPECT_NE(t.row(1).find(std::string("<") + c.documentName + ">"), std::string::npos);

@@ -39,9 +39,9 @@ TEST(Save, WritesTheLinesAsStoredWithCrLf) {
     fill(t.ed, {"first", "  second  ", "", "\xB0\xDB x"});
     t.send("<F7>LESSON1<Enter>R");
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "first\r\n  second  \r\n\r\n\xB0\xDB x\r\n");
-    EXPECT_EQ(t.ed.state.documentName, "LESSON1.OKU");
-    EXPECT_EQ(t.ed.state.fileName, "LESSON1.OKU");
-    EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+    EXPECT_EQ(t.ed.state.session.documentName, "LESSON1.OKU");
+    EXPECT_EQ(t.ed.state.session.fileName, "LESSON1.OKU");
+    EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
     EXPECT_TRUE(t.sound.tunes.empty()) << "a new name makes no backup and plays nothing";
     EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
     EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
@@ -79,7 +79,7 @@ TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
         fill(t.ed, {"text"});
         t.send(std::string("<F7>") + c.typed + "<Enter>R");
         EXPECT_EQ(t.dir.read(c.onDisk), "text\r\n") << c.typed;
-        EXPECT_EQ(t.ed.state.documentName, c.documentName) << c.typed;
+        EXPECT_EQ(t.ed.state.session.documentName, c.documentName) << c.typed;
     }
 }
 
@@ -87,7 +87,7 @@ TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
 TEST(Save, PromptOffersTheDocumentNameInTheBlockColours) {
     TestEditor t;
     t.start();
-    t.ed.state.documentName = "OLD.OKU";
+    t.ed.state.session.documentName = "OLD.OKU";
     t.send("<F7>");
     EXPECT_EQ(t.row(25), padded("File to be saved (.OKU): (OLD.OKU):"));
     EXPECT_EQ(t.cell(25, 26), (Cell{'(', 0, 7}));
@@ -99,7 +99,7 @@ TEST(Save, PromptOffersTheDocumentNameInTheBlockColours) {
 TEST(Save, AnEmptyAnswerSavesUnderTheDocumentName) {
     TestEditor t;
     t.start();
-    t.ed.state.documentName = "OLD.OKU";
+    t.ed.state.session.documentName = "OLD.OKU";
     t.send("<F7><Enter>R");
     EXPECT_TRUE(t.dir.exists("OLD.OKU"));
 }
@@ -126,11 +126,11 @@ TEST(Save, EscOrAnEmptyAnswerWithoutANameSavesNothing) {
     auto before = filesIn(t.dir.path());
     t.send("<F7><Enter>");
     EXPECT_EQ(t.row(25), menu1);
-    t.ed.state.documentName = "OLD.OKU";
-    t.ed.state.fileName = "OLD.OKU";
+    t.ed.state.session.documentName = "OLD.OKU";
+    t.ed.state.session.fileName = "OLD.OKU";
     t.send("<F7>NEW<Esc>");
-    EXPECT_EQ(t.ed.state.documentName, "OLD.OKU");
-    EXPECT_EQ(t.ed.state.fileName, "OLD.OKU");
+    EXPECT_EQ(t.ed.state.session.documentName, "OLD.OKU");
+    EXPECT_EQ(t.ed.state.session.fileName, "OLD.OKU");
     EXPECT_EQ(t.row(25), menu1);
     EXPECT_EQ(filesIn(t.dir.path()), before);
 }
@@ -175,7 +175,7 @@ TEST(Save, ReplacingKeepsTheOldFileAsBackup) {
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"mfp1p1p1"});
     EXPECT_EQ(rowWhilePausing, padded("Saving file ...LESSON1.OKU Backup is:LESSON1.BAK"));
     EXPECT_EQ(savingCell, (Cell{'S', 23, 0}));
-    EXPECT_FALSE(t.ed.state.workFile1) << "the save closes the work file";
+    EXPECT_FALSE(t.ed.state.session.workFile1) << "the save closes the work file";
     EXPECT_EQ(t.row(25), menu1);
 }
 
@@ -190,13 +190,13 @@ TEST(Save, DecliningTheReplaceLeavesTheDocumentUntitled) {
     TestEditor t;
     t.dir.write("LESSON1.OKU", "old\r\n");
     t.start();
-    t.ed.state.documentName = "LESSON1.OKU";
+    t.ed.state.session.documentName = "LESSON1.OKU";
     fill(t.ed, {"new"});
     t.send("<F7>LESSON1<Enter>QN");
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "old\r\n");
     EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
     EXPECT_FALSE(t.exitStatus) << "the Q answer is dropped";
-    EXPECT_EQ(t.ed.state.documentName, "");
+    EXPECT_EQ(t.ed.state.session.documentName, "");
     EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
     EXPECT_TRUE(t.sound.tunes.empty());
 }
@@ -211,7 +211,7 @@ TEST(Save, ANameEndingInBakIsWrittenOverNotDeleted) {
         EXPECT_EQ(t.dir.read(existing), "new\r\n") << existing;
         EXPECT_TRUE(t.sound.tunes.empty()) << existing;
         EXPECT_EQ(t.row(25), menu1) << "no error screen for " << existing;
-        EXPECT_EQ(t.ed.state.savedRevision, t.ed.doc.revision());
+        EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
     }
 }
 
@@ -228,7 +228,7 @@ TEST(Save, BackupStaysInTheDirectoryOfTheFile) {
     // Saved again under its own name, the file is not put into the directory twice.
     fill(t.ed, {"third"});
     t.send("<F7><Enter>RY");
-    EXPECT_EQ(t.ed.state.documentName, "lessons.v2/LESSON1.OKU");
+    EXPECT_EQ(t.ed.state.session.documentName, "lessons.v2/LESSON1.OKU");
     EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.OKU"), "third\r\n");
     EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.BAK"), "second\r\n");
 }
@@ -237,7 +237,7 @@ TEST(Save, TheDocumentNameIsTakenAsItStandsButTypedNamesAreChecked) {
     TestEditor t;
     t.dir.write("sub/lesson3.oku", "old\r\n");
     t.start();
-    t.ed.state.documentName = "sub/LESSON3.OKU";
+    t.ed.state.session.documentName = "sub/LESSON3.OKU";
     fill(t.ed, {"new"});
     t.send("<F7><Enter>RY");
     EXPECT_EQ(t.dir.read("sub/LESSON3.BAK"), "old\r\n");
@@ -251,8 +251,8 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
         TestEditor t;
         t.start();
         fill(t.ed, {"kept"});
-        t.ed.state.workDirectory = "nodir\\";
-        auto saved = t.ed.state.savedRevision;
+        t.ed.state.session.workDirectory = "nodir\\";
+        auto saved = t.ed.state.session.savedRevision;
         t.send(pressEnter ? "<F7>X<Enter>R<Enter>" : "<F7>X<Enter>R");
         if (pressEnter) {
             EXPECT_EQ(t.row(2).substr(0, 5), "kept ");
@@ -260,7 +260,7 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
         } else {
             EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5109");
         }
-        EXPECT_EQ(t.ed.state.savedRevision, saved);
+        EXPECT_EQ(t.ed.state.session.savedRevision, saved);
         EXPECT_FALSE(t.exitStatus);
     }
 }
@@ -343,11 +343,11 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
         FailingRig rig(c.at, c.code);
         rig.run("");
         fill(rig.ed, {"one", "two"});
-        auto saved = rig.ed.state.savedRevision;
+        auto saved = rig.ed.state.session.savedRevision;
         // The fatal error asks for Enter twice; after the other errors editing goes on.
         std::optional<int> status =
             rig.run(c.fatal ? "<F7>LESSON<Enter>R<Enter><Enter>" : "<F7>LESSON<Enter>R<Enter>");
-        EXPECT_EQ(rig.ed.state.savedRevision, saved) << "a failed save is no success";
+        EXPECT_EQ(rig.ed.state.session.savedRevision, saved) << "a failed save is no success";
         if (c.fatal) {
             EXPECT_EQ(status, 1) << c.code;
             EXPECT_EQ(rig.dir.read("file2.BUF"), "one\r\ntwo\r\n");

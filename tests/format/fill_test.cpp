@@ -30,9 +30,9 @@ std::vector<std::string> wordsOf(const std::vector<std::string>& lines) {
 void fillAt(TestEditor& t, const std::vector<std::string>& lines, int cursorLine, int lineLength = 79) {
     t.start();
     t.ed.doc = documentOf(lines);
-    t.ed.state.lineLength = lineLength;
-    t.ed.state.cursorRow = cursorLine + 1;
-    t.ed.state.cursorCol = 4;
+    t.ed.state.layout.lineLength = lineLength;
+    t.ed.state.window.cursorRow = cursorLine + 1;
+    t.ed.state.window.cursorCol = 4;
     redrawWindow(t.ed);
     t.send("<^F>");
 }
@@ -53,8 +53,8 @@ TEST_P(FillCommand, RefillsFromTheCursorLineToTheParagraphEnd) {
     EXPECT_EQ(documentLines(t.ed.doc), c.after);
     for (std::size_t i = 0; i < c.after.size() && i < 22; ++i)
         EXPECT_EQ(t.row(static_cast<int>(i) + 2).substr(0, c.after[i].size()), c.after[i]) << "row " << i + 2;
-    EXPECT_EQ(t.ed.state.cursorRow, c.cursorLine + 1);
-    EXPECT_EQ(t.ed.state.cursorCol, 4);
+    EXPECT_EQ(t.ed.state.window.cursorRow, c.cursorLine + 1);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -188,12 +188,12 @@ TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
 
 TEST(Fill, StoresTheCursorRowBeforeFilling) {
     TestEditor t;
-    t.ed.state.insertMode = 0;
+    t.ed.state.insertMode = false;
     t.start();
     t.ed.doc = documentOf({"one", "two"});
     redrawWindow(t.ed);
-    t.ed.state.cursorRow = 3;
-    t.ed.state.cursorCol = 5;
+    t.ed.state.window.cursorRow = 3;
+    t.ed.state.window.cursorCol = 5;
     t.ed.console.moveTo(3, 5);
     t.send("extra<^F>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));

@@ -26,13 +26,13 @@ TEST_P(LineLengthAnswer, SetsKeepsOrAsksAgain) {
     const LineLengthCase& c = GetParam();
     TestEditor t;
     t.start(std::string("<^L>") + c.answer);
-    EXPECT_EQ(t.ed.state.lineLength, c.expected);
+    EXPECT_EQ(t.ed.state.layout.lineLength, c.expected);
     if (c.asksAgain) {
         // The script ran out at the repeated question.
         EXPECT_EQ(t.row(25).substr(0, 37), "Line length is  79  reset at length :");
     } else {
         EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help") << "back in the main loop";
-        EXPECT_EQ(t.ed.state.rulerText[c.expected - 1], '|');
+        EXPECT_EQ(t.ed.state.layout.rulerText[c.expected - 1], '|');
     }
 }
 
@@ -57,8 +57,8 @@ TEST(LineLength, AsksAgainUntilTheValueFitsAndMovesTheRuler) {
     TestEditor u;
     u.start("<^L>19<Enter>85<Enter>40<Enter>");
     EditorState& s = u.ed.state;
-    EXPECT_EQ(s.lineLength, 40);
-    EXPECT_EQ(s.rulerText, "|" + std::string(38, ' ') + "|" + std::string(39, ' '));
+    EXPECT_EQ(s.layout.lineLength, 40);
+    EXPECT_EQ(s.layout.rulerText, "|" + std::string(38, ' ') + "|" + std::string(39, ' '));
     u.send("<^L>");
     EXPECT_EQ(u.row(25).substr(0, 37), "Line length is  40  reset at length :");
 }
@@ -72,10 +72,10 @@ class TabStopText : public ::testing::TestWithParam<TabCase> {};
 
 TEST_P(TabStopText, KeepsTheValidStopsInTheirOrder) {
     EditorState s;
-    s.tabStops = {5};
+    s.layout.tabStops = {5};
     parseTabStops(s, GetParam().text);
-    EXPECT_EQ(s.tabStops, GetParam().stops);
-    EXPECT_EQ(s.rulerText.size(), 79u);
+    EXPECT_EQ(s.layout.tabStops, GetParam().stops);
+    EXPECT_EQ(s.layout.rulerText.size(), 79u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -89,29 +89,29 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TabStops, AnEmptyTextChangesNothing) {
     EditorState s;
-    s.tabStops = {5};
-    s.rulerText = "old";
+    s.layout.tabStops = {5};
+    s.layout.rulerText = "old";
     parseTabStops(s, "");
-    EXPECT_EQ(s.tabStops, std::vector<int>{5});
-    EXPECT_EQ(s.rulerText, "old");
+    EXPECT_EQ(s.layout.tabStops, std::vector<int>{5});
+    EXPECT_EQ(s.layout.rulerText, "old");
 }
 
 TEST(Ruler, MarksTheMarginTheLineLengthAndTheStops) {
     EditorState s;
-    s.tabStops = {10, 20};
+    s.layout.tabStops = {10, 20};
     buildRuler(s);
     std::string expected(79, ' ');
     expected[0] = '|';
     expected[9] = 'T';
     expected[19] = 'T';
     expected[78] = '|';
-    EXPECT_EQ(s.rulerText, expected);
+    EXPECT_EQ(s.layout.rulerText, expected);
 
-    s.lineLength = 40;
-    s.tabStops = {40};
+    s.layout.lineLength = 40;
+    s.layout.tabStops = {40};
     buildRuler(s);
-    EXPECT_EQ(s.rulerText[39], 'T') << "a stop at the line length covers its bar";
-    EXPECT_EQ(s.rulerText.find('|', 1), std::string::npos);
+    EXPECT_EQ(s.layout.rulerText[39], 'T') << "a stop at the line length covers its bar";
+    EXPECT_EQ(s.layout.rulerText.find('|', 1), std::string::npos);
 }
 
 TEST(TabStops, CommandReplacesTheStopsAndTheRulerMenu) {
@@ -121,11 +121,11 @@ TEST(TabStops, CommandReplacesTheStopsAndTheRulerMenu) {
     TestEditor t;
     t.start("<^T>30;10;20<Enter><^K><^K><^K><^K>");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.tabStops, (std::vector<int>{30, 10, 20}));
-    EXPECT_EQ(t.row(25).substr(0, 79), s.rulerText) << "the ruler follows menu text 4";
-    EXPECT_EQ(s.rulerText[29], 'T');
+    EXPECT_EQ(s.layout.tabStops, (std::vector<int>{30, 10, 20}));
+    EXPECT_EQ(t.row(25).substr(0, 79), s.layout.rulerText) << "the ruler follows menu text 4";
+    EXPECT_EQ(s.layout.rulerText[29], 'T');
     t.send("<^T><Esc>");
-    EXPECT_EQ(s.tabStops, (std::vector<int>{30, 10, 20}));
+    EXPECT_EQ(s.layout.tabStops, (std::vector<int>{30, 10, 20}));
 }
 
 TEST(TabStops, StartUpTakesThemFromTheConfiguration) {
@@ -133,19 +133,19 @@ TEST(TabStops, StartUpTakesThemFromTheConfiguration) {
     t.dir.write("OKUPAD2.INI", "C:\\\r\n72\r\n10;20;30;1\r\n7,0\r\n0,7\r\n");
     t.start();
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.tabStops, (std::vector<int>{10, 20, 30}));
+    EXPECT_EQ(s.layout.tabStops, (std::vector<int>{10, 20, 30}));
     std::string expected(79, ' ');
     expected[0] = '|';
     expected[9] = expected[19] = expected[29] = 'T';
     expected[71] = '|';
-    EXPECT_EQ(s.rulerText, expected);
+    EXPECT_EQ(s.layout.rulerText, expected);
 }
 
 TEST(TabStops, StartUpWithoutConfigurationBuildsTheBareRuler) {
     TestEditor t;
     t.start();
-    EXPECT_TRUE(t.ed.state.tabStops.empty());
-    EXPECT_EQ(t.ed.state.rulerText, "|" + std::string(77, ' ') + "|");
+    EXPECT_TRUE(t.ed.state.layout.tabStops.empty());
+    EXPECT_EQ(t.ed.state.layout.rulerText, "|" + std::string(77, ' ') + "|");
 }
 
 struct JustifyCase {
@@ -161,7 +161,7 @@ TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
     const JustifyCase& c = GetParam();
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = c.lineLength;
+    t.ed.state.layout.lineLength = c.lineLength;
     showRow(t, c.row);
     t.send("<^J>");
     std::string text = c.row.substr(c.row.find_first_not_of(' '));
@@ -169,8 +169,8 @@ TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
     std::string expected = std::string(c.firstCol - 1, ' ') + text;
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
-    EXPECT_EQ(t.ed.state.cursorCol, c.cursorCol);
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, c.cursorCol);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
     EXPECT_EQ(t.ed.state.lineDirty, 1);
     EXPECT_EQ(t.ed.doc.line(1), c.row) << "the row reaches the document when it is committed";
 }
@@ -187,11 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Justify, BlanksTheRowToColumn79AndLeavesNoWrapBehind) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 40;
+    t.ed.state.layout.lineLength = 40;
     showRow(t, std::string(78, ' ') + "z");
     t.send("<^J>");
     EXPECT_EQ(t.row(2).substr(0, 79), std::string(38, ' ') + "z" + std::string(40, ' '));
-    EXPECT_EQ(t.ed.state.cursorCol, 40);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 40);
     EXPECT_EQ(t.ed.doc.lastLine(), 1) << "no word wrap opened a line";
 }
 
@@ -199,7 +199,7 @@ TEST(Justify, AnEmptyRowPutsTheCursorAtTheLineLength) {
     TestEditor t;
     t.start("<^J>");
     EXPECT_EQ(t.row(2).substr(0, 79), std::string(79, ' '));
-    EXPECT_EQ(t.ed.state.cursorCol, 79);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 79);
 }
 
 struct CentreCase {
@@ -214,7 +214,7 @@ TEST_P(Centre, PadsHalfTheRoomWithHalvesToEven) {
     const CentreCase& c = GetParam();
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = c.lineLength;
+    t.ed.state.layout.lineLength = c.lineLength;
     std::string text(c.length, 'c');
     if (c.length > 2) text[1] = ' ';
     showRow(t, "  " + text);
@@ -222,7 +222,7 @@ TEST_P(Centre, PadsHalfTheRoomWithHalvesToEven) {
     std::string expected = std::string(c.pad, ' ') + text;
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
-    EXPECT_EQ(t.ed.state.cursorCol, c.pad + c.length + 1);
+    EXPECT_EQ(t.ed.state.window.cursorCol, c.pad + c.length + 1);
     EXPECT_EQ(t.ed.state.lineDirty, 1);
 }
 
@@ -235,24 +235,24 @@ INSTANTIATE_TEST_SUITE_P(Widths, Centre,
 TEST(Centre, ATextFillingTheWidthStaysAndTheCursorPassesTheLineLength) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 30;
+    t.ed.state.layout.lineLength = 30;
     std::string text = "aaaa bbbb cccc dddd eeee fffff";
     showRow(t, text);
     EXPECT_EQ(centreLine(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 30), text);
-    EXPECT_EQ(t.ed.state.cursorCol, 31) << "the word wrap follows from here";
+    EXPECT_EQ(t.ed.state.window.cursorCol, 31) << "the word wrap follows from here";
 }
 
 TEST(Centre, ATextWiderThanTheWidthIsLeftAlone) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 30;
-    t.ed.state.cursorCol = 5;
+    t.ed.state.layout.lineLength = 30;
+    t.ed.state.window.cursorCol = 5;
     std::string text = " " + std::string(31, 'w');
     showRow(t, text);
     EXPECT_EQ(centreLine(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 32), text);
-    EXPECT_EQ(t.ed.state.cursorCol, 5);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 5);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ TEST_F(Prompt, EchoStopsAtTheBottomRightCorner) {
     ask(prompt, "abcdefgh<Enter>");
     EXPECT_EQ(t.ed.state.promptAnswer, "abcde");
     EXPECT_EQ(t.row(25), prompt + "abcde");
-    EXPECT_EQ(t.row(24), t.ed.state.menuTexts[5].substr(0, 80)) << "row 24 is untouched";
+    EXPECT_EQ(t.row(24), t.ed.state.menu.texts[5].substr(0, 80)) << "row 24 is untouched";
 
     ask(prompt, "abcdefgh<BS>z<Enter>");
     EXPECT_EQ(t.ed.state.promptAnswer, "abcdz");

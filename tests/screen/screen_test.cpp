@@ -17,7 +17,7 @@ TEST(Screen, EndMarkerFollowsTheDocument) {
     EXPECT_EQ(t.row(2).substr(0, 5), "one  ");
     EXPECT_EQ(t.cell(4, 80).ch, 27);
     // Typing on row 6 and storing it makes line 4 an empty part of the document.
-    t.ed.state.cursorRow = 6;
+    t.ed.state.window.cursorRow = 6;
     t.ed.console.moveTo(6, 1);
     t.ed.console.write("x");
     t.ed.state.lineDirty = 1;
@@ -84,9 +84,9 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
                                                    {std::string(120, 'n'), 1}}) {
         TestEditor t;
         t.start();
-        t.ed.state.pendingDocumentName = c.name;
+        t.ed.state.session.pendingDocumentName = c.name;
         drawStatus(t.ed);
-        EXPECT_EQ(t.ed.state.documentName, c.name);
+        EXPECT_EQ(t.ed.state.session.documentName, c.name);
         EXPECT_EQ(t.cell(1, c.column).ch, '<') << c.name.size();
         EXPECT_NE(t.row(2)[0], 'n') << "the name must not run onto row 2";
     }
@@ -95,12 +95,12 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
 TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     TestEditor t;
     t.start();
-    t.ed.state.topLine = 4;
-    t.ed.state.cursorCol = 10;
+    t.ed.state.window.topLine = 4;
+    t.ed.state.window.cursorCol = 10;
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  5 , 10     37 K ");
-    t.ed.state.topLine = 0;
-    t.ed.state.cursorRow = 2;
+    t.ed.state.window.topLine = 0;
+    t.ed.state.window.cursorRow = 2;
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
     for (int n = 1; n <= 500; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
@@ -124,8 +124,8 @@ TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
 TEST(Screen, StoringPastTheLastSlotIsRefused) {
     TestEditor t;
     t.start();
-    t.ed.state.topLine = 1499;
-    t.ed.state.cursorRow = 3;
+    t.ed.state.window.topLine = 1499;
+    t.ed.state.window.cursorRow = 3;
     try {
         storeRow(t.ed);
         FAIL();
@@ -137,15 +137,15 @@ TEST(Screen, StoringPastTheLastSlotIsRefused) {
 
 TEST(Screen, MenuCycleShowsThePairsInOrder) {
     TestEditor t;
-    t.ed.state.rulerText = std::string(79, '.');
+    t.ed.state.layout.rulerText = std::string(79, '.');
     t.start();
     std::vector<std::pair<int, int>> pairs = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}};
     for (auto [upper, lower] : pairs) {
         t.send("<^K>");
-        EXPECT_EQ(t.row(24), t.ed.state.menuTexts[upper - 1].substr(0, 80) +
-                                 std::string(80 - std::min<std::size_t>(80, t.ed.state.menuTexts[upper - 1].size()),
+        EXPECT_EQ(t.row(24), t.ed.state.menu.texts[upper - 1].substr(0, 80) +
+                                 std::string(80 - std::min<std::size_t>(80, t.ed.state.menu.texts[upper - 1].size()),
                                              ' ')) << upper;
-        EXPECT_EQ(t.row(25).substr(0, 10), t.ed.state.menuTexts[lower - 1].substr(0, 10)) << lower;
+        EXPECT_EQ(t.row(25).substr(0, 10), t.ed.state.menu.texts[lower - 1].substr(0, 10)) << lower;
     }
 }
 

@@ -14,7 +14,7 @@ constexpr const char* question = "(R)eplace (S)kip (E)nd (N)o more prompting (P)
 void showDocument(TestEditor& t, const std::vector<std::string>& lines, int topLine = 0) {
     for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
     t.ed.doc.setLastLine(static_cast<int>(lines.size()));
-    t.ed.state.topLine = topLine;
+    t.ed.state.window.topLine = topLine;
     redrawWindow(t.ed);
 }
 
@@ -64,12 +64,12 @@ TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
     TestEditor t;
     t.start();
     showDocument(t, {"a cat here"});
-    t.ed.state.cursorCol = 6;
+    t.ed.state.window.cursorCol = 6;
     t.send("<^R>cat/dog<Enter>E");
     EXPECT_EQ(t.cell(2, 3).bg, 0);
     EXPECT_EQ(t.ed.doc.line(1), "a cat here");
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 6);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
 }
 
 TEST(Replace, SkipPassesOverAnAdjacentOccurrence) {
@@ -140,18 +140,18 @@ TEST(Replace, AnEmptyAnswerOrEscReplacesNothing) {
 TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 20;
-    t.ed.state.cursorCol = 3;
+    t.ed.state.layout.lineLength = 20;
+    t.ed.state.window.cursorCol = 3;
     showDocument(t, {"aaaa bbbb cccc dd x", "aaaa bbbb cccc dd y", "last"});
     t.send("<^R>x/yz<Enter>R");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));
     for (int r = 2; r <= 5; ++r) EXPECT_EQ(t.row(r), (documentLines(t.ed.doc)[r - 2] + std::string(80, ' ')).substr(0, 80));
-    EXPECT_EQ(t.ed.state.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.cursorCol, 3);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
 
     TestEditor shorter;
     shorter.start();
-    shorter.ed.state.lineLength = 20;
+    shorter.ed.state.layout.lineLength = 20;
     showDocument(shorter, {"aaaa bbbb cccc d x"});
     shorter.send("<^R>x/yz<Enter>R");
     EXPECT_EQ(documentLines(shorter.ed.doc), std::vector<std::string>{"aaaa bbbb cccc d yz"}) << "19 columns do not split";
@@ -160,7 +160,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
 TEST(Replace, ALineWithoutBlanksIsSplitHardAndTheMovedTextIsScannedAgain) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 20;
+    t.ed.state.layout.lineLength = 20;
     showDocument(t, {"abcdefghijklmnopqrstuvwX", "end"});
     t.send("<^R>X/XY<Enter>N");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"abcdefghijklmnopqrst", "uvwXYY", "end"}));
@@ -181,8 +181,8 @@ TEST(Replace, PagesThroughTheDocumentAskingBetweenPages) {
     u.send("<^R>cat/dog<Enter>RYRY");
     EXPECT_EQ(u.ed.doc.line(3), "dog 3");
     EXPECT_EQ(u.ed.doc.line(30), "dog 30");
-    EXPECT_EQ(u.ed.state.topLine, 44);
-    EXPECT_EQ(u.ed.state.cursorRow, 2);
+    EXPECT_EQ(u.ed.state.window.topLine, 44);
+    EXPECT_EQ(u.ed.state.window.cursorRow, 2);
     EXPECT_EQ(u.row(2).substr(0, 8), "line 45 ");
     EXPECT_EQ(u.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_EQ(u.keys.pending(), 0u);
@@ -196,7 +196,7 @@ TEST(Replace, NoToContinueEndsOnThatPage) {
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
     EXPECT_EQ(t.ed.doc.line(30), "cat 30");
-    EXPECT_EQ(t.ed.state.topLine, 0);
+    EXPECT_EQ(t.ed.state.window.topLine, 0);
 }
 
 TEST(Replace, AfterNoMorePromptingRunsToTheEndWithoutQuestions) {
@@ -207,7 +207,7 @@ TEST(Replace, AfterNoMorePromptingRunsToTheEndWithoutQuestions) {
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
     for (int n : {3, 25, 26, 69}) EXPECT_EQ(t.ed.doc.line(n), "dog dog");
-    EXPECT_EQ(t.ed.state.topLine, 66);
+    EXPECT_EQ(t.ed.state.window.topLine, 66);
     EXPECT_EQ(t.keys.pending(), 0u);
 }
 
@@ -223,7 +223,7 @@ TEST(Replace, PageSkipsTheRestOfThePage) {
     EXPECT_EQ(t.ed.doc.line(2), "cat");
     EXPECT_EQ(t.ed.doc.line(3), "cat");
     EXPECT_EQ(t.ed.doc.line(25), "dog");
-    EXPECT_EQ(t.ed.state.topLine, 22);
+    EXPECT_EQ(t.ed.state.window.topLine, 22);
 }
 
 TEST(Replace, LinesAboveTheWindowAreNeverChanged) {
@@ -244,7 +244,7 @@ TEST(Replace, ASplitThatWouldPassTheCapacityEndsTheCommand) {
     lines[1] = "cat";
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 20;
+    t.ed.state.layout.lineLength = 20;
     showDocument(t, lines);
     t.send("<^R>cat/cccc dddd ee<Enter>N");
     EXPECT_EQ(t.console.bellCount(), 1);

@@ -31,9 +31,9 @@ TEST_P(SearchMatch, ShowsTheMatchLineOnTheRowThatTheElevensRuleGives) {
     showNumberedDocument(t, 40, {{c.line, "find the needle here"}});
     t.send("<^S>needle<Enter>");  // the script ends at the question
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.topLine, c.topLine);
-    EXPECT_EQ(s.cursorRow, c.row);
-    EXPECT_EQ(s.cursorCol, 10 + 6) << "after the typed text";
+    EXPECT_EQ(s.window.topLine, c.topLine);
+    EXPECT_EQ(s.window.cursorRow, c.row);
+    EXPECT_EQ(s.window.cursorCol, 10 + 6) << "after the typed text";
     EXPECT_EQ(t.row(c.row).substr(0, 20), "find the needle here");
     for (int col = 10; col < 16; ++col) {
         EXPECT_EQ(t.cell(c.row, col).fg, 0);
@@ -62,8 +62,8 @@ TEST(Search, AnsweringNKeepsTheSearchDrawingAndRestoresTheStatus) {
     showNumberedDocument(t, 40, {{12, "needle"}});
     t.send("<^S>needle<Enter>n");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.cursorRow, 2);
-    EXPECT_EQ(s.cursorCol, 7);
+    EXPECT_EQ(s.window.cursorRow, 2);
+    EXPECT_EQ(s.window.cursorCol, 7);
     EXPECT_EQ(t.cell(2, 1).bg, 7) << "the match stays highlighted";
     EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_EQ(t.row(1).substr(0, 10), "Insert    ");
@@ -76,7 +76,7 @@ TEST(Search, DrawsNoEndMarkerAndStopsAtTheLastLine) {
     t.start();
     showNumberedDocument(t, 14, {{13, "needle"}});
     t.send("<^S>needle<Enter>");
-    EXPECT_EQ(t.ed.state.topLine, 11);
+    EXPECT_EQ(t.ed.state.window.topLine, 11);
     EXPECT_EQ(t.row(4).substr(0, 8), "line 14 ");
     EXPECT_EQ(t.row(4)[79], ' ');
     EXPECT_EQ(t.row(5), std::string(80, ' '));
@@ -88,14 +88,14 @@ TEST(Search, YesGoesOnBelowTheMatchLineUntilNoMatch) {
     showNumberedDocument(t, 50, {{3, "needle needle"}, {40, "a needle"}});
     t.send("<^S>needle<Enter>y");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.topLine, 33);
-    EXPECT_EQ(s.cursorRow, 8);
-    EXPECT_EQ(s.cursorCol, 9);
+    EXPECT_EQ(s.window.topLine, 33);
+    EXPECT_EQ(s.window.cursorRow, 8);
+    EXPECT_EQ(s.window.cursorCol, 9);
     EXPECT_EQ(t.row(1).substr(14, 9), "Line  40 ");
     t.send("<^S><Enter>Y");
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2"});
-    EXPECT_EQ(s.topLine, 28) << "the end of the document is shown";
-    EXPECT_EQ(s.cursorRow, 8);
+    EXPECT_EQ(s.window.topLine, 28) << "the end of the document is shown";
+    EXPECT_EQ(s.window.cursorRow, 8);
     EXPECT_EQ(t.row(2).substr(0, 8), "line 29 ");
 }
 
@@ -103,14 +103,14 @@ TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
     TestEditor t;
     t.start();
     showNumberedDocument(t, 10);
-    t.ed.state.cursorCol = 3;
+    t.ed.state.window.cursorCol = 3;
     t.send("<^S>absent<Enter>");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.topLine, 1);
+    EXPECT_EQ(s.window.topLine, 1);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 2 ");
     EXPECT_EQ(t.row(10)[79], static_cast<char>(endMarkerChar));
-    EXPECT_EQ(s.cursorRow, 2);
-    EXPECT_EQ(s.cursorCol, 3);
+    EXPECT_EQ(s.window.cursorRow, 2);
+    EXPECT_EQ(s.window.cursorCol, 3);
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2"});
     EXPECT_EQ(s.lastSearch, "absent");
 }
@@ -135,8 +135,8 @@ TEST(Search, AnEmptyAnswerSearchesForThePreviousString) {
     u.start();
     showNumberedDocument(u, 20, {{4, "xx needle"}});
     u.send("<^S>needle<Enter>N<^S><Enter>");
-    EXPECT_EQ(u.ed.state.cursorRow, 5) << "found again from column 1 of the cursor line";
-    EXPECT_EQ(u.ed.state.cursorCol, 4) << "nothing typed, so the cursor is on the match";
+    EXPECT_EQ(u.ed.state.window.cursorRow, 5) << "found again from column 1 of the cursor line";
+    EXPECT_EQ(u.ed.state.window.cursorCol, 4) << "nothing typed, so the cursor is on the match";
     EXPECT_EQ(u.row(25).substr(0, 14), "Continue (Y/N)");
 }
 
@@ -153,7 +153,7 @@ TEST(Search, EscChangesNothingButTheStatus) {
     t.ed.state.lastSearch = "needle";
     t.send("<^S>abc<Esc>");
     EXPECT_EQ(t.ed.state.lastSearch, "needle");
-    EXPECT_EQ(t.ed.state.topLine, 0);
+    EXPECT_EQ(t.ed.state.window.topLine, 0);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_TRUE(t.sound.tunes.empty());
@@ -163,7 +163,7 @@ TEST(Search, CountsCaseAndStartsAtTheCursorLine) {
     TestEditor t;
     t.start();
     showNumberedDocument(t, 30, {{2, "word"}, {6, "Word"}, {9, "a word"}});
-    t.ed.state.cursorRow = 4;  // line 3
+    t.ed.state.window.cursorRow = 4;  // line 3
     t.send("<^S>word<Enter>");
     EXPECT_EQ(t.row(1).substr(14, 8), "Line  9 ");
 }
@@ -176,8 +176,8 @@ TEST(Search, AnEmptyStringMatchesTheFirstLineWithText) {
     redrawWindow(t.ed);
     t.send("<^S><Enter>");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.cursorRow, 4);
-    EXPECT_EQ(s.cursorCol, 1);
+    EXPECT_EQ(s.window.cursorRow, 4);
+    EXPECT_EQ(s.window.cursorCol, 1);
     EXPECT_EQ(t.cell(4, 1).bg, 0) << "nothing is highlighted";
     EXPECT_EQ(t.row(1).substr(14, 8), "Line  3 ");
 }
@@ -185,19 +185,19 @@ TEST(Search, AnEmptyStringMatchesTheFirstLineWithText) {
 TEST(Search, ACursorPastTheLineLengthReturnsToTheMargin) {
     TestEditor t;
     t.start();
-    t.ed.state.lineLength = 30;
+    t.ed.state.layout.lineLength = 30;
     showNumberedDocument(t, 5, {{2, std::string(25, '-') + "needle"}});
     t.send("<^S>needle<Enter>N");
-    EXPECT_EQ(t.ed.state.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
 }
 
 TEST(Search, StoresAnEditedRowFirst) {
     TestEditor t;
-    t.ed.state.insertMode = 0;
+    t.ed.state.insertMode = false;
     t.start("typed needle<^S>needle<Enter>N");
     EXPECT_EQ(t.ed.doc.line(1), "typed needle");
-    EXPECT_EQ(t.ed.state.cursorCol, 13);
+    EXPECT_EQ(t.ed.state.window.cursorCol, 13);
 }
 
 }  // namespace

@@ -25,8 +25,8 @@ inline std::vector<std::string> documentLines(const Document& doc) {
 
 // The cursor at (row, col), on the screen and in the state.
 inline void placeCursor(TestEditor& t, int row, int col) {
-    t.ed.state.cursorRow = row;
-    t.ed.state.cursorCol = col;
+    t.ed.state.window.cursorRow = row;
+    t.ed.state.window.cursorCol = col;
     t.ed.console.moveTo(row, col);
 }
 
@@ -37,11 +37,11 @@ inline std::string cells(const TestEditor& t, int row, int from, int to) {
 
 // A shown block over lines firstLine..lastLine and columns firstCol..lastCol.
 inline void showBlock(EditorState& s, int firstLine, int lastLine, int firstCol, int lastCol) {
-    s.markShown = 1;
-    s.markFirstLine = firstLine;
-    s.markLastLine = lastLine;
-    s.markFirstCol = firstCol;
-    s.markLastCol = lastCol;
+    s.block.shown = true;
+    s.block.firstLine = firstLine;
+    s.block.lastLine = lastLine;
+    s.block.firstCol = firstCol;
+    s.block.lastCol = lastCol;
 }
 
 inline std::string blanks(int n) { return std::string(n, ' '); }
