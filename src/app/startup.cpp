@@ -102,14 +102,17 @@ std::optional<std::string> configurationText(FileService& files) {
 
 }  // namespace
 
-void readConfiguration(Editor& ed) {
+std::string readConfiguration(Editor& ed) {
     EditorState& s = ed.state;
+    // A file that ends early keeps the line length and tab stops read before.
+    std::string tabStopText;
     auto useDefaults = [&] {
         s.session.workDirectory.clear();
         s.colours.textFg = 7;
         s.colours.textBg = 0;
         s.colours.markFg = 0;
         s.colours.markBg = 7;
+        return tabStopText;
     };
     std::optional<std::string> text = configurationText(ed.files);
     if (!text) return useDefaults();
@@ -122,7 +125,7 @@ void readConfiguration(Editor& ed) {
     s.layout.configuredLineLength = *lineLength;
     auto tabLine = reader.wholeLine();
     if (!tabLine) return useDefaults();
-    s.promptAnswer = *tabLine;
+    tabStopText = *tabLine;
     auto textFg = reader.integer();
     auto textBg = textFg ? reader.integer() : std::nullopt;
     auto markFg = textBg ? reader.integer() : std::nullopt;
@@ -132,20 +135,21 @@ void readConfiguration(Editor& ed) {
     s.colours.textBg = *textBg;
     s.colours.markFg = *markFg;
     s.colours.markBg = *markBg;
+    return tabStopText;
 }
 
 ResumePoint startUp(Editor& ed) {
     EditorState& s = ed.state;
     ed.console.setMode(0);
     ed.files.closeAll();
-    readConfiguration(ed);
+    std::string tabStopText = readConfiguration(ed);
     ed.files.closeAll();
     startSession(ed);
     s.layout.lineLength = 79;
     s.layout.leftMargin = 1;
     s.menu.index = 6;
     if (s.layout.configuredLineLength > 20 && s.layout.configuredLineLength < 80) s.layout.lineLength = s.layout.configuredLineLength;
-    parseTabStops(s, s.promptAnswer);
+    parseTabStops(s, tabStopText);
     buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
     runStartStep(ed, [&] { createWorkFile(ed); });

@@ -16,10 +16,8 @@ ResumePoint deleteLinesCommand(Editor& ed) {
     s.block.shown = false;
     int first = cursorLine(ed);
     commitRow(ed);
-    writeAt(ed, 25, 1, "Delete how many lines :" + std::string(57, ' '));
-    ed.console.moveTo(25, 25);
-    readPromptLine(ed);
-    int count = answerNumber(s.promptAnswer);
+    // The answer starts one blank after the colon.
+    int count = answerNumber(askLine(ed, "Delete how many lines : ").value_or(""));
     if (count > 0) deleteLines(ed, first, count);
     return ResumePoint::redisplayStatus;
 }
@@ -55,9 +53,7 @@ ResumePoint deleteWordCommand(Editor& ed) {
 ResumePoint clearWorkspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
     commitRow(ed);
-    s.keyText = "Clear workspace";
-    confirmYesNo(ed);
-    if (s.confirmAnswer == 0) {
+    if (!askYesNo(ed, "Clear workspace")) {
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;
     }

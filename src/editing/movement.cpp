@@ -45,8 +45,7 @@ ResumePoint cursorUp(Editor& ed) {
         return ResumePoint::loopTop;
     }
     s.window.cursorRow = firstTextRow;
-    s.scrollStep = 1;
-    return scrollUp(ed);
+    return scrollUp(ed, 1);
 }
 
 ResumePoint cursorDown(Editor& ed) {
@@ -62,8 +61,7 @@ ResumePoint cursorDown(Editor& ed) {
         return ResumePoint::loopTop;
     }
     s.window.cursorRow = lastTextRow + 1;
-    s.scrollStep = 1;
-    scrollDown(ed);
+    scrollDown(ed, 1);
     return ResumePoint::redisplayStatus;
 }
 
@@ -126,18 +124,14 @@ ResumePoint tab(Editor& ed) {
     return ResumePoint::echoCursorCell;
 }
 
-ResumePoint pageUp(Editor& ed) {
-    ed.state.scrollStep = pageStep;
-    return scrollUp(ed);
-}
+ResumePoint pageUp(Editor& ed) { return scrollUp(ed, pageStep); }
 
 ResumePoint pageDown(Editor& ed) {
     EditorState& s = ed.state;
-    s.scrollStep = pageStep;
     // Where the scroll would leave the cursor, the redraw's correction of a
     // row above the window included.
-    int row = s.scrollStep < s.window.cursorRow ? std::max(s.window.cursorRow - s.scrollStep, firstTextRow) : s.window.cursorRow;
-    if (s.window.topLine + s.scrollStep + row - 1 > Document::maxLines) {
+    int row = pageStep < s.window.cursorRow ? std::max(s.window.cursorRow - pageStep, firstTextRow) : s.window.cursorRow;
+    if (s.window.topLine + pageStep + row - 1 > Document::maxLines) {
         // The window moves only as far as brings the cursor to the last line
         // the document can hold.
         ed.console.bell();
@@ -149,7 +143,7 @@ ResumePoint pageDown(Editor& ed) {
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;
     }
-    scrollDown(ed);
+    scrollDown(ed, pageStep);
     return ResumePoint::redisplayStatus;
 }
 

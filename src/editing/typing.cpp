@@ -95,8 +95,7 @@ ResumePoint upAfterJoin(Editor& ed) {
     --s.window.cursorRow;
     if (s.window.cursorRow < firstTextRow) {
         s.window.cursorRow = firstTextRow;
-        s.scrollStep = 1;
-        return scrollUp(ed);
+        return scrollUp(ed, 1);
     }
     ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(true);
@@ -205,8 +204,7 @@ ResumePoint wordWrap(Editor& ed) {
     s.wrap.pendingEchoRow = wrapEchoRow;
     s.wrap.pendingEchoText = carried;
     s.window.cursorCol = length(carried) + s.layout.leftMargin;
-    s.scrollStep = wrapScroll;
-    scrollDown(ed);
+    scrollDown(ed, wrapScroll);
     return ResumePoint::redisplayStatus;
 }
 
@@ -275,8 +273,7 @@ ResumePoint newLineCommand(Editor& ed) {
     s.window.cursorCol = s.layout.leftMargin;
     if (s.window.cursorRow >= lastTextRow) {
         s.window.cursorRow = lastTextRow;
-        s.scrollStep = 1;
-        scrollDown(ed);
+        scrollDown(ed, 1);
     }
     return cursorDown(ed);
 }

@@ -81,11 +81,10 @@ bool passwordAccepted(Editor& ed) {
 }  // namespace
 
 ResumePoint filesCommand(Editor& ed) {
-    EditorState& s = ed.state;
     commitRow(ed);
-    chooseFile(ed);
-    if (s.resultFlag == 0) {
-        s.session.fileName = s.chosenName;
+    FileChoice choice = chooseFile(ed);
+    if (choice.kind == FileChoice::Kind::file) {
+        ed.state.session.fileName = choice.fileName;
         loadFile(ed);
     } else {
         resumeEditing(ed);
@@ -93,10 +92,9 @@ ResumePoint filesCommand(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-void chooseFile(Editor& ed) {
-    EditorState& s = ed.state;
+FileChoice chooseFile(Editor& ed) {
+    const EditorState& s = ed.state;
     Console& con = ed.console;
-    s.resultFlag = 0;
     ed.step = listReference;
     std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
     if (lessonList.size() > maxListed) lessonList.resize(maxListed);
@@ -116,20 +114,22 @@ void chooseFile(Editor& ed) {
     listEntries(ed, lessonList);
     std::size_t choice = static_cast<std::size_t>(readChoice(ed, lessonList.size()));
 
+    FileChoice result;
     if (choice <= files) {
-        s.chosenName = lessonList[choice - 1];
+        result = {FileChoice::Kind::file, lessonList[choice - 1]};
     } else if (choice == files + 1) {
-        s.resultFlag = 1;
+        result.kind = FileChoice::Kind::end;
     } else if (choice == files + 3) {
-        s.resultFlag = 2;
+        result.kind = FileChoice::Kind::edit;
     } else {
         con.newLine();
         writePromptLine(ed, "Enter file name (.OKU assumed):");
-        s.chosenName = withDefaultExtension(readConsoleLine(ed));
+        result = {FileChoice::Kind::file, withDefaultExtension(readConsoleLine(ed))};
     }
-    if (s.resultFlag == 0) s.chosenName = inWorkDirectory(s.session.workDirectory, s.chosenName);
+    if (result.kind == FileChoice::Kind::file) result.fileName = inWorkDirectory(s.session.workDirectory, result.fileName);
     useTextColours(ed);
     con.clear();
+    return result;
 }
 
 bool loadFile(Editor& ed) {
@@ -144,13 +144,9 @@ bool loadFile(Editor& ed) {
         return false;
     }
     bool intoEmpty = ed.doc.lastLine() == 0;
-    if (!intoEmpty) {
-        s.keyText = "Append to current file";
-        confirmYesNo(ed);
-        if (s.confirmAnswer == 0) {
-            redrawWindow(ed);
-            return false;
-        }
+    if (!intoEmpty && !askYesNo(ed, "Append to current file")) {
+        redrawWindow(ed);
+        return false;
     }
     if (s.session.protectedLesson && !passwordAccepted(ed)) {
         resumeEditing(ed);

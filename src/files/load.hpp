@@ -9,9 +9,15 @@
 namespace okupad {
 
 ResumePoint filesCommand(Editor& ed);
-// The chooser screen: resultFlag 0 with chosenName set when a file was
-// picked or named, 1 for "End", 2 for "Edit.".
-void chooseFile(Editor& ed);
+
+// What the chooser screen gave: a lesson file picked from the list or named,
+// or one of the entries "End" and "Edit.".
+struct FileChoice {
+    enum class Kind { file, end, edit };
+    Kind kind = Kind::end;
+    std::string fileName;  // for a file: its name, in the work directory unless it names a drive
+};
+FileChoice chooseFile(Editor& ed);
 // Loads, or appends, the file named by fileName and redraws the window;
 // true when its lines were read.
 bool loadFile(Editor& ed);

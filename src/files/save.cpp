@@ -1,5 +1,8 @@
 #include "files/save.hpp"
 
+#include <optional>
+#include <string>
+
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "model/lesson_format.hpp"
@@ -15,11 +18,6 @@ constexpr int backupReference = 5108;
 constexpr int writeReference = 5109;
 constexpr int blinkingLightGrey = 23;
 constexpr const char* backupPause = "mfp1p1p1";
-
-void clearPromptRow(Editor& ed) {
-    writeAt(ed, 25, 1, std::string(80, ' '));
-    ed.console.moveTo(25, 1);
-}
 
 // The next key with the letters a-z in capitals.
 std::string upperKey(Editor& ed) {
@@ -39,9 +37,9 @@ bool askFileName(Editor& ed) {
             ed.console.write("(" + s.session.documentName + "):");
             useTextColours(ed);
         }
-        readPromptLine(ed);
-        if (s.resultFlag == 1) return false;
-        s.session.fileName = s.promptAnswer;
+        std::optional<std::string> answer = askLineAtCursor(ed);
+        if (!answer) return false;
+        s.session.fileName = *answer;
         const bool typed = !s.session.fileName.empty();
         if (!typed) {
             s.session.fileName = s.session.documentName;
@@ -97,10 +95,8 @@ ResumePoint saveDocument(Editor& ed) {
     ed.step = searchReference;
     bool replace = false;
     if (ed.files.exists(s.session.fileName)) {
-        s.keyText = s.session.fileName + " exists. Replace";
-        confirmYesNo(ed);
-        if (s.confirmAnswer == 1) replace = true;
-        else s.session.fileName.clear();
+        replace = askYesNo(ed, s.session.fileName + " exists. Replace");
+        if (!replace) s.session.fileName.clear();
     }
     s.session.documentName = s.session.fileName;
     if (s.session.fileName.empty()) return ResumePoint::redisplayStatus;

@@ -20,8 +20,6 @@ std::string stripped(const std::string& text) {
 
 int textWidth(const EditorState& s) { return s.layout.lineLength - s.layout.leftMargin + 1; }
 
-void clearPromptRow(Editor& ed) { writeAt(ed, 25, 1, std::string(80, ' ')); }
-
 // Writes the laid-out row from column 1 with blanks to column 79.
 void writeLaidOutRow(Editor& ed, const std::string& text) {
     std::string row = text;
@@ -59,11 +57,9 @@ void parseTabStops(EditorState& s, std::string_view text) {
 ResumePoint setLineLength(Editor& ed) {
     EditorState& s = ed.state;
     for (;;) {
-        clearPromptRow(ed);
-        writeAt(ed, 25, 1, "Line length is " + numberItem(s.layout.lineLength) + " reset at length :");
-        readPromptLine(ed);
-        if (s.promptAnswer.empty()) return ResumePoint::redisplayStatus;
-        int v = answerNumber(s.promptAnswer);
+        std::string answer = askLine(ed, "Line length is " + numberItem(s.layout.lineLength) + " reset at length :").value_or("");
+        if (answer.empty()) return ResumePoint::redisplayStatus;
+        int v = answerNumber(answer);
         if (v == 0) return ResumePoint::redisplayStatus;
         if (v < 20 || v > 79) continue;
         s.layout.lineLength = v;
@@ -73,10 +69,7 @@ ResumePoint setLineLength(Editor& ed) {
 }
 
 ResumePoint setTabStops(Editor& ed) {
-    clearPromptRow(ed);
-    writeAt(ed, 25, 1, "Tab stops (e.g. 10;20;30):");
-    readPromptLine(ed);
-    parseTabStops(ed.state, ed.state.promptAnswer);
+    parseTabStops(ed.state, askLine(ed, "Tab stops (e.g. 10;20;30):").value_or(""));
     return ResumePoint::redisplayStatus;
 }
 

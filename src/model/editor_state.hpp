@@ -106,12 +106,8 @@ struct EditorState {
     int lineDirty = 0;
     std::string lineBuffer;
 
-    int scrollStep = 0;
-    std::string promptAnswer;
     int resultFlag = 0;
-    int confirmAnswer = 0;
     std::string keyText;
-    std::string chosenName;
 };
 
 }  // namespace okupad

@@ -15,11 +15,15 @@ constexpr int backspaceKey = 8;
 constexpr int enterKey = 13;
 }  // namespace
 
-void readPromptLine(Editor& ed) {
-    EditorState& s = ed.state;
+std::optional<std::string> askLine(Editor& ed, std::string_view question) {
+    clearPromptRow(ed);
+    ed.console.write(question);
+    return askLineAtCursor(ed);
+}
+
+std::optional<std::string> askLineAtCursor(Editor& ed) {
     Console& con = ed.console;
-    s.promptAnswer.clear();
-    s.resultFlag = 0;
+    std::string answer;
     // Cells are counted along the screen from 0 at (1, 1), so that an echo
     // running into the next row is followed correctly.
     auto cellAtCursor = [&] { return (con.cursorRow() - 1) * Console::cols + con.cursorCol() - 1; };
@@ -33,15 +37,11 @@ void readPromptLine(Editor& ed) {
     for (;;) {
         std::string key = ed.keyboard.readKey();
         if (key.empty()) continue;
-        if (key.size() == 1 && key[0] == escKey) {
-            s.promptAnswer.clear();
-            s.resultFlag = 1;
-            return;
-        }
-        if (key == extendedKey(scan::f1)) return;
+        if (key.size() == 1 && key[0] == escKey) return std::nullopt;
+        if (key == extendedKey(scan::f1)) return answer;
         if (key.size() == 1 && key[0] == backspaceKey) {
-            if (s.promptAnswer.empty()) continue;
-            s.promptAnswer.pop_back();
+            if (answer.empty()) continue;
+            answer.pop_back();
             moveToCell(current);
             con.write("  ");
             moveToCell(current);
@@ -51,7 +51,7 @@ void readPromptLine(Editor& ed) {
         }
         if (key.size() == 1 && key[0] == enterKey) {
             moveToCell(std::min(current + 1, lastCell));
-            return;
+            return answer;
         }
         // A key whose echo would not fit on the screen is refused, so the
         // answer never holds more than row 25 shows.
@@ -63,29 +63,23 @@ void readPromptLine(Editor& ed) {
         // An extended key fills two cells; the second is the last one written.
         current = first + width - 1;
         cornerFilled = current == lastCell;
-        s.promptAnswer += key;
+        answer += key;
     }
 }
 
-void confirmYesNo(Editor& ed) {
-    EditorState& s = ed.state;
+bool askYesNo(Editor& ed, std::string_view question) {
     Console& con = ed.console;
     con.showCursor(false);
-    writeAt(ed, 25, 1, std::string(80, ' '));
-    con.moveTo(25, 1);
+    clearPromptRow(ed);
     con.showCursor(true);
-    con.write(s.keyText + " (Y/N)");
+    con.write(std::string(question) + " (Y/N)");
     for (;;) {
         std::string key = ed.keyboard.readKey();
         auto code = static_cast<unsigned char>(key[0]);
         if (code < 33) continue;
         char answer = static_cast<char>(code < 128 ? std::toupper(code) : code);
         con.write(std::string(1, answer));
-        if (answer == 'Y' || answer == 'N') {
-            s.confirmAnswer = answer == 'Y' ? 1 : 0;
-            s.keyText = std::string(1, answer);
-            return;
-        }
+        if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }
 }
 

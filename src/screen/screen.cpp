@@ -20,6 +20,11 @@ void writeAt(Editor& ed, int row, int col, std::string_view text) {
     ed.console.write(text);
 }
 
+void clearPromptRow(Editor& ed) {
+    writeAt(ed, Console::rows, 1, std::string(Console::cols, ' '));
+    ed.console.moveTo(Console::rows, 1);
+}
+
 void drawDocumentRow(Editor& ed, int row, int line) {
     std::string text = ed.doc.line(line);
     if (text.size() < 80) text.resize(80, ' ');

@@ -12,6 +12,8 @@ constexpr int lastTextRow = 23;
 constexpr int endMarkerChar = 27;
 
 void writeAt(Editor& ed, int row, int col, std::string_view text);
+// Blanks row 25, where prompts are asked, and leaves the cursor at its start.
+void clearPromptRow(Editor& ed);
 void drawDocumentRow(Editor& ed, int row, int line);
 void drawEndMarkers(Editor& ed);
 void drawStatus(Editor& ed);

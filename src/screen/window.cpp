@@ -53,21 +53,19 @@ int cursorLine(const Editor& ed) { return ed.state.window.topLine + ed.state.win
 
 bool cursorLineAtCapacity(const Editor& ed) { return cursorLine(ed) >= Document::maxLines; }
 
-void scrollDown(Editor& ed) {
+void scrollDown(Editor& ed, int lines) {
     EditorState& s = ed.state;
-    int n = s.scrollStep;
     commitRow(ed);
-    s.window.topLine += n;
-    if (n < s.window.cursorRow) s.window.cursorRow -= n;
+    s.window.topLine += lines;
+    if (lines < s.window.cursorRow) s.window.cursorRow -= lines;
     redrawWindow(ed);
 }
 
-ResumePoint scrollUp(Editor& ed) {
+ResumePoint scrollUp(Editor& ed, int lines) {
     EditorState& s = ed.state;
-    int n = s.scrollStep;
     commitRow(ed);
-    s.window.topLine -= n;
-    if (n > s.window.cursorRow) s.window.cursorRow += n;
+    s.window.topLine -= lines;
+    if (lines > s.window.cursorRow) s.window.cursorRow += lines;
     // The row number itself is compared with the line count; the redraw
     // brings a row below 2 back into the window.
     if (ed.doc.lastLine() < s.window.cursorRow) s.window.cursorRow = ed.doc.lastLine();

@@ -12,11 +12,11 @@ int cursorLine(const Editor& ed);
 // command may move the cursor or add a line below it.
 bool cursorLineAtCapacity(const Editor& ed);
 
-// Moves the window down by scrollStep lines and redraws it.
-void scrollDown(Editor& ed);
-// Moves the window up by scrollStep lines and redraws it; the caller returns
+// Moves the window down by `lines` lines and redraws it.
+void scrollDown(Editor& ed, int lines);
+// Moves the window up by `lines` lines and redraws it; the caller returns
 // the result at once (it always continues at redisplayStatus).
-ResumePoint scrollUp(Editor& ed);
+ResumePoint scrollUp(Editor& ed, int lines);
 
 // Removes lines first..first + count - 1 (fewer where the document ends),
 // closes the gap and redraws the window. first >= 1, count >= 1.

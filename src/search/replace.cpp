@@ -26,11 +26,7 @@ public:
             if (end == PageEnd::endCommand) return ResumePoint::redisplayStatus;
             if (end == PageEnd::pageDone) {
                 if (s_.window.topLine + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
-                if (prompting_) {
-                    s_.keyText = "CONTINUE SAME REPLACE";
-                    confirmYesNo(ed_);
-                    if (s_.confirmAnswer == 0) return ResumePoint::redisplayStatus;
-                }
+                if (prompting_ && !askYesNo(ed_, "CONTINUE SAME REPLACE")) return ResumePoint::redisplayStatus;
             }
             if (s_.window.topLine + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
             s_.window.topLine = std::min(s_.window.topLine + 22, ed_.doc.lastLine());
@@ -79,8 +75,8 @@ private:
     }
 
     char askAtMatch() {
-        writeAt(ed_, 25, 1, std::string(80, ' '));
-        writeAt(ed_, 25, 1, matchQuestion);
+        clearPromptRow(ed_);
+        ed_.console.write(matchQuestion);
         for (;;) {
             std::string key = ed_.keyboard.readKey();
             if (key.size() != 1) continue;
@@ -140,17 +136,14 @@ private:
 }  // namespace
 
 ResumePoint replaceCommand(Editor& ed) {
-    EditorState& s = ed.state;
     for (;;) {
         commitRow(ed);
-        writeAt(ed, 25, 1, std::string(80, ' '));
-        writeAt(ed, 25, 1, "Enter OLD/NEW :");
-        readPromptLine(ed);
-        if (s.promptAnswer.empty()) return ResumePoint::redisplayStatus;
-        std::size_t slash = s.promptAnswer.find('/');
+        std::string answer = askLine(ed, "Enter OLD/NEW :").value_or("");
+        if (answer.empty()) return ResumePoint::redisplayStatus;
+        std::size_t slash = answer.find('/');
         // An empty OLD text would match without end.
         if (slash != std::string::npos && slash != 0)
-            return Replacement(ed, s.promptAnswer.substr(0, slash), s.promptAnswer.substr(slash + 1)).run();
+            return Replacement(ed, answer.substr(0, slash), answer.substr(slash + 1)).run();
         ed.console.write("Incorrect specification");
         ed.sound.play("a2p2p2p2");
     }

@@ -1,6 +1,7 @@
 #include "search/search.hpp"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "screen/prompts.hpp"
@@ -28,7 +29,9 @@ Match findFrom(const Document& doc, const std::string& text, int from) {
     return {};
 }
 
-void showMatch(Editor& ed, Match m) {
+// The cursor goes `typedLength` columns past the match: the length of the
+// text typed at the prompt, not of the search string itself.
+void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     EditorState& s = ed.state;
     s.window.topLine = m.line / 11 * 11;
     if (s.window.topLine >= m.line) s.window.topLine = m.line - 1;
@@ -43,7 +46,7 @@ void showMatch(Editor& ed, Match m) {
     writeAt(ed, s.window.cursorRow, m.col, s.lastSearch);
     writeAt(ed, 1, 15, "Line " + numberItem(m.line));
     useTextColours(ed);
-    s.window.cursorCol = m.col + static_cast<int>(s.promptAnswer.size());
+    s.window.cursorCol = m.col + static_cast<int>(typedLength);
 }
 
 }  // namespace
@@ -51,14 +54,11 @@ void showMatch(Editor& ed, Match m) {
 ResumePoint searchCommand(Editor& ed) {
     EditorState& s = ed.state;
     commitRow(ed);
-    writeAt(ed, 25, 1, std::string(80, ' '));
-    ed.console.showCursor(false);
     std::string prompt = "Enter search string ";
     if (!s.lastSearch.empty()) prompt += "(" + s.lastSearch + ")";
-    writeAt(ed, 25, 1, prompt + ":");
-    readPromptLine(ed);
-    if (s.resultFlag == 1) return ResumePoint::redisplayStatus;
-    if (!s.promptAnswer.empty()) s.lastSearch = s.promptAnswer;
+    std::optional<std::string> typed = askLine(ed, prompt + ":");
+    if (!typed) return ResumePoint::redisplayStatus;
+    if (!typed->empty()) s.lastSearch = *typed;
 
     int from = std::max(1, s.window.topLine + s.window.cursorRow - 1);
     for (;;) {
@@ -71,10 +71,8 @@ ResumePoint searchCommand(Editor& ed) {
             redrawWindow(ed);
             return ResumePoint::redisplayStatus;
         }
-        showMatch(ed, m);
-        s.keyText = "Continue";
-        confirmYesNo(ed);
-        if (s.confirmAnswer == 0) return ResumePoint::redisplayStatus;
+        showMatch(ed, m, typed->size());
+        if (!askYesNo(ed, "Continue")) return ResumePoint::redisplayStatus;
         from = m.line + 1;
     }
 }

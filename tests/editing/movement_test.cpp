@@ -128,18 +128,18 @@ const MoveCase moveCases[] = {
 INSTANTIATE_TEST_SUITE_P(Keys, MovementCases, ::testing::ValuesIn(moveCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(Movement, PgDnAndPgUpSetTheScrollStep) {
+TEST_F(Movement, PgDnAndPgUpScrollElevenLinesAndUpOnTheTopRowOne) {
     load(100);
     at(0, 5, 1);
     t.send("<PgDn>");
-    EXPECT_EQ(t.ed.state.scrollStep, 11);
+    EXPECT_EQ(t.ed.state.window.topLine, 11);
     t.send("<Up>");
-    EXPECT_EQ(t.ed.state.scrollStep, 11) << "a move inside the window leaves the step alone";
+    EXPECT_EQ(t.ed.state.window.topLine, 11) << "a move inside the window does not scroll";
     at(20, 2, 1);
     t.send("<Up>");
-    EXPECT_EQ(t.ed.state.scrollStep, 1);
+    EXPECT_EQ(t.ed.state.window.topLine, 19);
     t.send("<PgUp>");
-    EXPECT_EQ(t.ed.state.scrollStep, 11);
+    EXPECT_EQ(t.ed.state.window.topLine, 8);
 }
 
 TEST_F(Movement, HomeTwiceGoesToTheTopRow) {
@@ -365,17 +365,14 @@ TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
 TEST_F(Movement, ScrollDownReturnsToItsCaller) {
     load(100);
     at(0, 15, 1);
-    t.ed.state.scrollStep = 1;
-    scrollDown(t.ed);
+    scrollDown(t.ed, 1);
     EXPECT_EQ(t.ed.state.window.topLine, 1);
     EXPECT_EQ(t.ed.state.window.cursorRow, 14);
-    t.ed.state.scrollStep = 11;
-    scrollDown(t.ed);
+    scrollDown(t.ed, 11);
     EXPECT_EQ(t.ed.state.window.topLine, 12);
     EXPECT_EQ(t.ed.state.window.cursorRow, 3);
     expectWindowShowsDocument();
-    t.ed.state.scrollStep = 11;
-    EXPECT_EQ(scrollUp(t.ed), ResumePoint::redisplayStatus);
+    EXPECT_EQ(scrollUp(t.ed, 11), ResumePoint::redisplayStatus);
     EXPECT_EQ(t.ed.state.window.topLine, 1);
     EXPECT_EQ(t.ed.state.window.cursorRow, 14);
     expectWindowShowsDocument();

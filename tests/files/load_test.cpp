@@ -102,13 +102,34 @@ TEST(Chooser, EndAndEditLeaveTheDocumentAndResetTheCursor) {
         t.ed.state.window.cursorRow = 4;
         t.ed.state.window.cursorCol = 5;
         t.send(std::string("<F5>") + answer + "<Enter>");
-        EXPECT_EQ(t.ed.state.resultFlag, answer[0] == '1' ? 1 : 2);
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
         EXPECT_EQ(t.ed.state.window.cursorRow, 2);
         EXPECT_EQ(t.ed.state.window.cursorCol, 1);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_EQ(t.cell(3, 1), (Cell{'d', 7, 0}));
+    }
+}
+
+TEST(Chooser, GivesAFileInTheWorkDirectoryOrEndOrEdit) {
+    using Kind = FileChoice::Kind;
+    struct Case {
+        const char* keys;
+        Kind kind;
+        const char* fileName;
+    };
+    for (Case c : {Case{"1<Enter>", Kind::file, "work\\A.OKU"}, Case{"2<Enter>", Kind::end, ""},
+                   Case{"3<Enter>b<Enter>", Kind::file, "work\\b.OKU"}, Case{"3<Enter>C:B.TXT<Enter>", Kind::file, "C:B.TXT"},
+                   Case{"4<Enter>", Kind::edit, ""}}) {
+        TestEditor t;
+        t.dir.write("OKUPAD2.INI", workConfig);
+        t.dir.write("work/A.OKU", "a\r\n");
+        t.start();
+        t.keys.add(c.keys);
+        FileChoice choice = chooseFile(t.ed);
+        EXPECT_EQ(choice.kind, c.kind) << c.keys;
+        EXPECT_EQ(choice.fileName, c.fileName) << c.keys;
+        EXPECT_EQ(t.keys.pending(), 0u) << c.keys;
     }
 }
 
