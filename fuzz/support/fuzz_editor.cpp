@@ -57,7 +57,7 @@ void SandboxFiles::confine(const std::string& name) const {
 
 FileHandle SandboxFiles::open(const std::string& name, FileMode mode) {
     confine(name);
-    return FileService::open(name, mode);
+    return PosixFiles::open(name, mode);
 }
 
 bool SandboxFiles::exists(const std::string& name) {
@@ -66,18 +66,18 @@ bool SandboxFiles::exists(const std::string& name) {
     } catch (const DosError&) {
         return false;
     }
-    return FileService::exists(name);
+    return PosixFiles::exists(name);
 }
 
 void SandboxFiles::remove(const std::string& name) {
     confine(name);
-    FileService::remove(name);
+    PosixFiles::remove(name);
 }
 
 void SandboxFiles::rename(const std::string& from, const std::string& to) {
     confine(from);
     confine(to);
-    FileService::rename(from, to);
+    PosixFiles::rename(from, to);
 }
 
 std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
@@ -87,7 +87,7 @@ std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
         if (e.code() == err::pathNotFound) return {};
         throw;
     }
-    return FileService::list(pattern);
+    return PosixFiles::list(pattern);
 }
 
 void QuietProcesses::replaceWith(const std::string&) { throw ProgramEnd{0}; }

@@ -10,7 +10,7 @@
 
 #include "screen/editor.hpp"
 #include "screen/console.hpp"
-#include "platform/files.hpp"
+#include "platform/posix_files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
@@ -55,7 +55,7 @@ private:
 
 // The real file service, refusing (error 76) every name that leads outside
 // `root`: fuzzed names must not touch the rest of the machine.
-class SandboxFiles : public FileService {
+class SandboxFiles : public PosixFiles {
 public:
     explicit SandboxFiles(std::filesystem::path root) : root_(std::move(root)) {}
     FileHandle open(const std::string& name, FileMode mode) override;

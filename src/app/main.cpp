@@ -10,6 +10,7 @@
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
 #include "platform/command_line.hpp"
+#include "platform/posix_files.hpp"
 #include "platform/posix_processes.hpp"
 #include "platform/terminal.hpp"
 #include "platform/terminal_keyboard.hpp"
@@ -36,7 +37,7 @@ constexpr const char* usage =
 // end() does it early, before something is said on standard error.
 class SessionEnd {
 public:
-    SessionEnd(okupad::FileService& files, okupad::Terminal& terminal) : files_(files), terminal_(terminal) {}
+    SessionEnd(okupad::Files& files, okupad::Terminal& terminal) : files_(files), terminal_(terminal) {}
     ~SessionEnd() { end(); }
     SessionEnd(const SessionEnd&) = delete;
     SessionEnd& operator=(const SessionEnd&) = delete;
@@ -46,7 +47,7 @@ public:
     }
 
 private:
-    okupad::FileService& files_;
+    okupad::Files& files_;
     okupad::Terminal& terminal_;
 };
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     Console console;
-    FileService files;
+    PosixFiles files;
     std::unique_ptr<Terminal> screen;
     try {
         screen = std::make_unique<Terminal>(console.grid());

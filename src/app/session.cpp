@@ -58,7 +58,7 @@ std::vector<int> numbersOf(const std::string& line) {
 }
 
 HandOffState readHandOffState(Editor& ed) {
-    FileService& files = ed.files;
+    Files& files = ed.files;
     ed.step = readStateReference;
     FileHandle file = files.open(handOffStateFile, FileMode::read);
     auto nextLine = [&] {

@@ -84,7 +84,7 @@ private:
     std::size_t pos_ = 0;
 };
 
-std::optional<std::string> configurationText(FileService& files) {
+std::optional<std::string> configurationText(Files& files) {
     try {
         if (!files.exists(configurationFile)) return std::nullopt;
         FileHandle file = files.open(configurationFile, FileMode::read);

@@ -14,7 +14,7 @@ constexpr int startRunnerReference = 5307;
 
 void runLesson(Editor& ed) {
     EditorState& s = ed.state;
-    FileService& files = ed.files;
+    Files& files = ed.files;
     ed.step = writeBufferReference;
     FileHandle buffer = files.open(handOffBufferFile, FileMode::write);
     if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";

@@ -47,7 +47,7 @@ std::string inWorkDirectory(const std::string& workDirectory, const std::string&
     return workDirectory + name;
 }
 
-void writeLessonFile(FileService& files, const std::string& name, const Document& doc) {
+void writeLessonFile(Files& files, const std::string& name, const Document& doc) {
     FileHandle file = files.open(name, FileMode::write);
     try {
         for (int n = 1; n <= doc.lastLine(); ++n) files.writeLine(file, doc.line(n));

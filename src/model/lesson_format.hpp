@@ -46,7 +46,7 @@ std::string inWorkDirectory(const std::string& workDirectory, const std::string&
 
 // Writes lines 1..lastLine as plain lesson lines; every write and the close
 // (which flushes to stable storage) are checked, failures are thrown.
-void writeLessonFile(FileService& files, const std::string& name, const Document& doc);
+void writeLessonFile(Files& files, const std::string& name, const Document& doc);
 // A read line as it is stored: trailing blanks removed, then cut to the limit.
 std::string storedLessonLine(std::string line);
 

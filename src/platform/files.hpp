@@ -1,10 +1,9 @@
 #pragma once
-// DOS-style files on a Unix file system. Names may use "\" or "/" as the
-// separator and a drive prefix "X:" (mapped through $OKUPAD_DRIVE_X); existing
-// files and directories are found case-insensitively, component by component.
+// DOS-style files. Names may use "\" or "/" as the separator; existing files
+// and directories are found case-insensitively, component by component.
 // Every failure throws DosError with the matching DOS error code.
-#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace okupad {
@@ -13,44 +12,43 @@ enum class FileMode { read, write, append };
 
 using FileHandle = int;  // the file number of an open file, from 1
 
-class FileService {
+class Files {
 public:
-    FileService();
-    virtual ~FileService();
-    FileService(const FileService&) = delete;
-    FileService& operator=(const FileService&) = delete;
+    Files() = default;
+    virtual ~Files() = default;
+    Files(const Files&) = delete;
+    Files& operator=(const Files&) = delete;
 
-    virtual FileHandle open(const std::string& name, FileMode mode);
+    virtual FileHandle open(const std::string& name, FileMode mode) = 0;
     // One line without its ending; CR LF, a bare LF or a bare CR ends a line,
     // every other byte is data. At most `limit` bytes are kept; the rest of a
     // longer line is read past. Reading past the end throws code 62; reading
     // a file opened for writing, or writing one opened for reading, code 54.
-    virtual std::string readLine(FileHandle file, std::size_t limit = std::string::npos);
-    virtual bool atEnd(FileHandle file);
-    virtual void writeLine(FileHandle file, const std::string& text);  // text + CR LF
-    virtual void write(FileHandle file, const std::string& bytes);      // no line ending
+    virtual std::string readLine(FileHandle file, std::size_t limit = std::string::npos) = 0;
+    virtual bool atEnd(FileHandle file) = 0;
+    virtual void writeLine(FileHandle file, const std::string& text) = 0;  // text + CR LF
+    virtual void write(FileHandle file, const std::string& bytes) = 0;      // no line ending
     // Flushes to stable storage and closes; a failed flush throws.
-    virtual void close(FileHandle file);
-    virtual void closeAll();  // closes everything, ignoring failures
+    virtual void close(FileHandle file) = 0;
+    virtual void closeAll() = 0;  // closes everything, ignoring failures
 
-    virtual bool exists(const std::string& name);  // a file, not a directory; never throws
-    virtual void remove(const std::string& name);
-    virtual void rename(const std::string& from, const std::string& to);  // never replaces: 58
+    virtual bool exists(const std::string& name) = 0;  // a file, not a directory; never throws
+    virtual void remove(const std::string& name) = 0;
+    virtual void rename(const std::string& from, const std::string& to) = 0;  // never replaces: 58
     // Bare names of the files matching a wildcard pattern such as "LESSONS\*.OKU"
     // ("*" and "?", case-insensitive), in directory order. Only regular files
     // are listed; a directory that does not exist holds none.
-    virtual std::vector<std::string> list(const std::string& pattern);
+    virtual std::vector<std::string> list(const std::string& pattern) = 0;
 
-    // The Unix path a DOS-style name stands for (existing components matched
-    // case-insensitively; a missing last component kept as written).
-    std::string resolve(const std::string& name) const;
+    // Where a name leads: two names resolve alike exactly when they name the
+    // same file.
+    virtual std::string resolve(const std::string& name) const = 0;
 
     static constexpr int maxOpenFiles = 15;
-
-private:
-    struct OpenFile;
-    std::vector<std::unique_ptr<OpenFile>> open_;
-    OpenFile& get(FileHandle file);
 };
+
+// How list() matches a bare name: "*" stands for any run of characters, "?"
+// for any one character, letters match in either case.
+bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 }  // namespace okupad

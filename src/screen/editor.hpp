@@ -14,14 +14,14 @@
 namespace okupad {
 
 struct Editor {
-    Editor(Console& console, Keyboard& keyboard, FileService& files, Processes& processes,
+    Editor(Console& console, Keyboard& keyboard, Files& files, Processes& processes,
            Sound& sound, std::string commandLine = {});
 
     EditorState state;
     Document doc;
     Console& console;
     Keyboard& keyboard;
-    FileService& files;
+    Files& files;
     Processes& processes;
     Sound& sound;
     std::string commandLine;  // leading blanks removed, a-z upper-cased

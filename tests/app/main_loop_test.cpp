@@ -13,7 +13,7 @@ std::vector<std::string> screenRows(const TestEditor& t) {
 }
 
 TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.insertMode = false;
     t.start("Hello");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
@@ -26,7 +26,7 @@ TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
 }
 
 TEST(MainLoop, KeysWithoutACommandChangeNothing) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.insertMode = false;
     t.start("ab");
     auto before = screenRows(t);
@@ -37,7 +37,7 @@ TEST(MainLoop, KeysWithoutACommandChangeNothing) {
 }
 
 TEST(MainLoop, TypingInsideAHighlightedBlockKeepsTheBlockColourUnderTheCursor) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.insertMode = false;
     t.start();
     EditorState& s = t.ed.state;

@@ -21,7 +21,7 @@ protected:
         t.send("<F9>");
     }
     bool marked(int row, int col) const { return t.cell(row, col).bg == t.ed.state.colours.markBg; }
-    TestEditor t;
+    TestEditor t{FileStore::memory};
 };
 
 TEST_F(MarkCopy, FirstPressAnchorsTheBlockAtTheCursor) {

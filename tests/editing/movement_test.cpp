@@ -60,7 +60,7 @@ protected:
         }
     }
 
-    TestEditor t;
+    TestEditor t{FileStore::memory};
 };
 
 struct MoveCase {

@@ -19,7 +19,7 @@ protected:
     void SetUp() override { t.start(); }
     void typeover() { t.ed.state.insertMode = false; }
     int line() const { return t.ed.state.window.topLine + t.ed.state.window.cursorRow - 1; }
-    TestEditor t;
+    TestEditor t{FileStore::memory};
 };
 
 // Typing
@@ -503,7 +503,7 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
         SCOPED_TRACE(seed);
         std::mt19937 random(seed);
         auto pick = [&](std::size_t n) { return static_cast<std::size_t>(random() % n); };
-        TestEditor t;
+        TestEditor t{FileStore::memory};
         t.start();
         EditorState& s = t.ed.state;
         s.layout.lineLength = seed == 2 ? 30 : 79;

@@ -6,8 +6,8 @@
 #include <optional>
 #include <set>
 
-#include "app/startup.hpp"
 #include "model/editor_error.hpp"
+#include "platform/posix_files.hpp"
 #include "support/harness.hpp"
 #include "support/temp_dir.hpp"
 
@@ -266,25 +266,25 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
 }
 
 // A file service whose writes or close of one file fail with a given code.
-class FailingFiles : public FileService {
+class FailingFiles : public PosixFiles {
 public:
     enum class At { write, close };
     FailingFiles(std::string name, At at, int code) : name_(std::move(name)), at_(at), code_(code) {}
 
     FileHandle open(const std::string& name, FileMode mode) override {
-        FileHandle file = FileService::open(name, mode);
+        FileHandle file = PosixFiles::open(name, mode);
         if (name == name_ && mode == FileMode::write) failing_ = file;
         else if (failing_ == file) failing_.reset();
         return file;
     }
     void writeLine(FileHandle file, const std::string& text) override {
         if (at_ == At::write && failing_ == file) throw EditorError(code_, 0);
-        FileService::writeLine(file, text);
+        PosixFiles::writeLine(file, text);
     }
     void close(FileHandle file) override {
         bool fail = at_ == At::close && failing_ == file;
         if (failing_ == file) failing_.reset();
-        FileService::close(file);
+        PosixFiles::close(file);
         if (fail) throw EditorError(code_, 0);
     }
 
@@ -293,34 +293,6 @@ private:
     At at_;
     int code_;
     std::optional<FileHandle> failing_;
-};
-
-// The editor of TestEditor, with a failing file service.
-struct FailingRig {
-    FailingRig(FailingFiles::At at, int code) : files("LESSON.OKU", at, code) {}
-    std::optional<int> run(std::string_view script) {
-        keys.add(script);
-        try {
-            if (!started) {
-                started = true;
-                runEditor(ed);
-            }
-            mainLoop(ed, ResumePoint::awaitKey);
-        } catch (const ScriptEnded&) {
-        } catch (const ProgramEnd& end) {
-            return end.status;
-        }
-        return std::nullopt;
-    }
-
-    WorkDirectory dir;
-    Console console;
-    ScriptedKeyboard keys;
-    FailingFiles files;
-    RecordingSound sound;
-    RecordingProcesses processes;
-    Editor ed{console, keys, files, processes, sound};
-    bool started = false;
 };
 
 TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
@@ -333,27 +305,26 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
                    Case{FailingFiles::At::close, err::diskFull, true},
                    Case{FailingFiles::At::write, err::deviceIo, false},
                    Case{FailingFiles::At::close, err::deviceIo, false}}) {
-        FailingRig shown(c.at, c.code);
-        shown.run("");
+        TestEditor shown(std::make_unique<FailingFiles>("LESSON.OKU", c.at, c.code));
+        shown.start();
         fill(shown.ed, {"one", "two"});
-        EXPECT_FALSE(shown.run("<F7>LESSON<Enter>R"));
-        EXPECT_EQ(shown.console.rowText(18).substr(0, 21), "Error  " + std::to_string(c.code) + "   Ref: 5109")
-            << c.code;
+        shown.send("<F7>LESSON<Enter>R");
+        EXPECT_FALSE(shown.exitStatus);
+        EXPECT_EQ(shown.row(18).substr(0, 21), "Error  " + std::to_string(c.code) + "   Ref: 5109") << c.code;
 
-        FailingRig rig(c.at, c.code);
-        rig.run("");
+        TestEditor rig(std::make_unique<FailingFiles>("LESSON.OKU", c.at, c.code));
+        rig.start();
         fill(rig.ed, {"one", "two"});
         auto saved = rig.ed.state.session.savedRevision;
         // The fatal error asks for Enter twice; after the other errors editing goes on.
-        std::optional<int> status =
-            rig.run(c.fatal ? "<F7>LESSON<Enter>R<Enter><Enter>" : "<F7>LESSON<Enter>R<Enter>");
+        rig.send(c.fatal ? "<F7>LESSON<Enter>R<Enter><Enter>" : "<F7>LESSON<Enter>R<Enter>");
         EXPECT_EQ(rig.ed.state.session.savedRevision, saved) << "a failed save is no success";
         if (c.fatal) {
-            EXPECT_EQ(status, 1) << c.code;
+            EXPECT_EQ(rig.exitStatus, 1) << c.code;
             EXPECT_EQ(rig.dir.read("file2.BUF"), "one\r\ntwo\r\n");
         } else {
-            EXPECT_FALSE(status) << c.code;
-            EXPECT_EQ(rig.console.rowText(2).substr(0, 4), "one ");
+            EXPECT_FALSE(rig.exitStatus) << c.code;
+            EXPECT_EQ(rig.row(2).substr(0, 4), "one ");
             EXPECT_FALSE(rig.dir.exists("file2.BUF"));
         }
     }

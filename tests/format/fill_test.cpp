@@ -48,7 +48,7 @@ class FillCommand : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillCommand, RefillsFromTheCursorLineToTheParagraphEnd) {
     const FillCase& c = GetParam();
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, c.before, c.cursorLine);
     EXPECT_EQ(documentLines(t.ed.doc), c.after);
     for (std::size_t i = 0; i < c.after.size() && i < 22; ++i)
@@ -106,7 +106,7 @@ TEST(Fill, TwoBlanksAtTheCutLeaveOneAtTheStartOfTheNextLine) {
 TEST(Fill, TakesAtMostAHundredLines) {
     std::vector<std::string> input;
     for (int i = 1; i <= 120; ++i) input.push_back("w" + std::to_string(i));
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, input, 1);
     FilledParagraph expected = fillParagraph(documentOf(input), 1, 79, 1);
     EXPECT_EQ(expected.stop, 101);
@@ -117,7 +117,7 @@ TEST(Fill, TakesAtMostAHundredLines) {
 }
 
 TEST(Fill, AParagraphAtTheEndLeavesTheLastLineOnItsLastOutputLine) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, {"head", "", "a", "b", "c", "d"}, 3);
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"head", "", "a b c d "}));
     EXPECT_EQ(t.ed.doc.line(4), "");
@@ -130,7 +130,7 @@ TEST(Fill, GrowsTheDocumentBeyondAHundredOutputLines) {
     std::vector<std::string> input(100, wide);
     input.push_back("");
     input.push_back("tail");
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, input, 1, 20);
     std::vector<std::string> after = documentLines(t.ed.doc);
     ASSERT_GT(after.size(), 200u);
@@ -161,7 +161,7 @@ TEST(Fill, RefusesToGrowTheDocumentPastItsCapacity) {
     std::vector<std::string> input(Document::maxLines, "x");
     input[0] = std::string(70, 'a') + " b";
     input[1] = "";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, input, 1, 20);
     EXPECT_EQ(t.ed.doc.lastLine(), Document::maxLines);
     EXPECT_EQ(documentLines(t.ed.doc), input);
@@ -176,7 +176,7 @@ TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
         used += 147;
     }
     input.emplace_back(Document::textMemory - used, 'r');
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, input, 1);
     EXPECT_EQ(t.row(18).substr(0, 21), "Error  14   Ref: 4102") << "the filled line needs a byte more than is free";
     // The recovery from a full memory drops the last lines; the paragraph is untouched.
@@ -187,7 +187,7 @@ TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
 }
 
 TEST(Fill, StoresTheCursorRowBeforeFilling) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.insertMode = false;
     t.start();
     t.ed.doc = documentOf({"one", "two"});
@@ -201,7 +201,7 @@ TEST(Fill, StoresTheCursorRowBeforeFilling) {
 }
 
 TEST(Fill, ACursorBelowTheDocumentMakesItsLineTheLast) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     fillAt(t, {"a", "b"}, 5);
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"a", "b", "", "", ""}));
 }

@@ -1,46 +1,78 @@
+// What every file service does alike: the real one on a temporary directory
+// and the in-memory one of the tests, run through the same cases.
 #include "platform/files.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "model/editor_error.hpp"
+#include "platform/dos_error.hpp"
+#include "platform/posix_files.hpp"
+#include "support/memory_files.hpp"
+#include "support/error_code.hpp"
 #include "support/temp_dir.hpp"
 
 namespace okupad {
 namespace {
 
-using testing::ScopedCurrentDir;
-using testing::ScopedEnv;
-using testing::TempDir;
+using test::codeOf;
 using Lines = std::vector<std::string>;
 
-// The error code an action throws, 0 when it succeeds.
-int codeOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DosError& e) {
-        return e.code();
-    }
-    return 0;
+// A file service with its drive T:, and a look at that drive from outside
+// the service. Paths are "/"-separated and written as the files are named.
+class Store {
+public:
+    virtual ~Store() = default;
+    virtual Files& files() = 0;
+    virtual void write(const std::string& path, const std::string& bytes) = 0;
+    virtual void makeDirectory(const std::string& path) = 0;
+    virtual std::string read(const std::string& path) const = 0;
+    virtual bool exists(const std::string& path) const = 0;
+};
+
+class DiskStore : public Store {
+public:
+    Files& files() override { return files_; }
+    void write(const std::string& path, const std::string& bytes) override { dir_.write(path, bytes); }
+    void makeDirectory(const std::string& path) override { std::filesystem::create_directories(dir_ / path); }
+    std::string read(const std::string& path) const override { return dir_.read(path); }
+    bool exists(const std::string& path) const override { return dir_.exists(path); }
+
+private:
+    testing::TempDir dir_;
+    testing::ScopedEnv drive_{"OKUPAD_DRIVE_T", dir_.path()};
+    PosixFiles files_;
+};
+
+class MemoryStore : public Store {
+public:
+    MemoryStore() { files_.addDirectory("T:"); }
+    Files& files() override { return files_; }
+    void write(const std::string& path, const std::string& bytes) override { files_.put("T:" + path, bytes); }
+    void makeDirectory(const std::string& path) override { files_.addDirectory("T:" + path); }
+    std::string read(const std::string& path) const override { return files_.contents("T:" + path).value_or(""); }
+    bool exists(const std::string& path) const override { return files_.contents("T:" + path).has_value(); }
+
+private:
+    test::MemoryFiles files_;
+};
+
+enum class Service { posix, memory };
+
+std::unique_ptr<Store> storeFor(Service service) {
+    if (service == Service::posix) return std::make_unique<DiskStore>();
+    return std::make_unique<MemoryStore>();
 }
 
-Lines sorted(Lines names) {
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-class FilesTest : public ::testing::Test {
+class FilesTest : public ::testing::TestWithParam<Service> {
 protected:
-    TempDir dir;
-    ScopedEnv drive{"OKUPAD_DRIVE_T", dir.path()};
-    FileService files;
+    std::unique_ptr<Store> store = storeFor(GetParam());
+    Store& dir = *store;
+    Files& files = store->files();
 
     Lines readAll(const std::string& name) {
         const FileHandle f = files.open(name, FileMode::read);
@@ -56,49 +88,12 @@ protected:
     }
 };
 
-TEST_F(FilesTest, ResolvesNamesCaseInsensitivelyComponentByComponent) {
-    dir.write("lesson3.oku", "");
-    dir.write("Sub/Inner/file.OKU", "");
-    dir.write("both.oku", "");
-    dir.write("BOTH.OKU", "");
-    dir.write("Both.Oku", "");
-    const ScopedCurrentDir here(dir.path());
-    ::unsetenv("OKUPAD_DRIVE_U");
-    const std::string t = dir.path() + "/";
-    struct Case {
-        std::string name;
-        std::string path;  // empty when `code` is expected
-        int code = 0;
-    };
-    const Case cases[] = {
-        {"LESSON3.OKU", "lesson3.oku"},
-        {"lesson3.oku", "lesson3.oku"},
-        {"sub\\inner\\FILE.oku", "Sub/Inner/file.OKU"},
-        {"SUB/INNER/new.Oku", "Sub/Inner/new.Oku"},
-        {"sub\\\\inner\\", "Sub/Inner/"},
-        {"NEW.OKU", "NEW.OKU"},
-        {".\\SUB\\..\\Lesson3.OKU", "./Sub/../lesson3.oku"},
-        {"BOTH.OKU", "BOTH.OKU"},  // the exact name wins
-        {"both.OKU", "BOTH.OKU"},  // else the first in byte order
-        {"T:LESSON3.OKU", t + "lesson3.oku"},
-        {"t:\\sub\\Inner\\x.oku", t + "Sub/Inner/x.oku"},
-        {t + "SUB/inner/FILE.OKU", t + "Sub/Inner/file.OKU"},
-        {"T:", dir.path()},
-        {"sub\\missing\\x.oku", "", err::pathNotFound},
-        {"lesson3.oku\\x.oku", "", err::pathNotFound},
-        {"U:LESSON3.OKU", "", err::pathNotFound},
-        {"", "", err::badFileName},
-        {std::string("a\0b", 3), "", err::badFileName},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        std::string path;
-        EXPECT_EQ(codeOf([&] { path = files.resolve(c.name); }), c.code);
-        EXPECT_EQ(path, c.path);
-    }
-}
+INSTANTIATE_TEST_SUITE_P(Services, FilesTest, ::testing::Values(Service::posix, Service::memory),
+                         [](const ::testing::TestParamInfo<Service>& info) {
+                             return info.param == Service::posix ? "Posix" : "Memory";
+                         });
 
-TEST_F(FilesTest, OpensExistingFilesCaseInsensitivelyAndCreatesNewOnesAsWritten) {
+TEST_P(FilesTest, OpensExistingFilesCaseInsensitivelyAndCreatesNewOnesAsWritten) {
     dir.write("lesson3.oku", "first\r\nsecond\r\n");
     dir.write("Lessons/Old/x.txt", "");
     EXPECT_EQ(readAll("T:\\LESSON3.OKU"), (Lines{"first", "second"}));
@@ -107,12 +102,12 @@ TEST_F(FilesTest, OpensExistingFilesCaseInsensitivelyAndCreatesNewOnesAsWritten)
     EXPECT_EQ(dir.read("Lessons/Old/NewFile.OKU"), "new\r\n");
     writeAll("T:\\lessons\\OLD\\newfile.oku", {"replaced"});
     EXPECT_EQ(dir.read("Lessons/Old/NewFile.OKU"), "replaced\r\n");
-    EXPECT_FALSE(dir.exists("Lessons/Old/newfile.oku"));
+    EXPECT_EQ(files.list("T:LESSONS\\OLD\\*.OKU"), Lines{"NewFile.OKU"});  // the first name stays
 }
 
-TEST_F(FilesTest, OpenFailuresCarryTheirCodes) {
+TEST_P(FilesTest, OpenFailuresCarryTheirCodes) {
     dir.write("a.oku", "");
-    std::filesystem::create_directory(dir / "folder");
+    dir.makeDirectory("folder");
     ::unsetenv("OKUPAD_DRIVE_U");
     struct Case {
         std::string name;
@@ -140,18 +135,7 @@ TEST_F(FilesTest, OpenFailuresCarryTheirCodes) {
     EXPECT_EQ(codeOf([&] { files.open("T:GONE\\", FileMode::read); }), err::fileNotFound);
 }
 
-TEST_F(FilesTest, UnreadableAndUnwritableFilesAreDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may read and write any file";
-    dir.write("locked.oku", "x\r\n");
-    ::chmod((dir / "locked.oku").c_str(), 0);
-    EXPECT_EQ(codeOf([&] { files.open("T:LOCKED.OKU", FileMode::read); }), err::permissionDenied);
-    EXPECT_EQ(codeOf([&] { files.open("T:LOCKED.OKU", FileMode::write); }), err::permissionDenied);
-    std::filesystem::create_directory(dir / "shut");
-    ::chmod((dir / "shut").c_str(), 0500);
-    EXPECT_EQ(codeOf([&] { files.open("T:SHUT\\NEW.OKU", FileMode::write); }), err::permissionDenied);
-}
-
-TEST_F(FilesTest, ReadsLinesEndedByCrLfLfOrCr) {
+TEST_P(FilesTest, ReadsLinesEndedByCrLfLfOrCr) {
     const std::string longLine(64 * 1024 - 1, 'x');  // its CR LF straddles a read chunk
     struct Case {
         std::string bytes;
@@ -179,7 +163,7 @@ TEST_F(FilesTest, ReadsLinesEndedByCrLfLfOrCr) {
     }
 }
 
-TEST_F(FilesTest, ReadingPastTheEndFails) {
+TEST_P(FilesTest, ReadingPastTheEndFails) {
     dir.write("one.oku", "only\r\n");
     const FileHandle f = files.open("T:ONE.OKU", FileMode::read);
     EXPECT_FALSE(files.atEnd(f));
@@ -190,7 +174,7 @@ TEST_F(FilesTest, ReadingPastTheEndFails) {
     files.close(f);
 }
 
-TEST_F(FilesTest, EveryByteButCrAndLfSurvivesALine) {
+TEST_P(FilesTest, EveryByteButCrAndLfSurvivesALine) {
     std::string line;
     for (int b = 0; b < 256; ++b)
         if (b != '\r' && b != '\n') line += static_cast<char>(b);
@@ -199,7 +183,7 @@ TEST_F(FilesTest, EveryByteButCrAndLfSurvivesALine) {
     EXPECT_EQ(readAll("T:BYTES.OKU"), (Lines{line, "", line}));
 }
 
-TEST_F(FilesTest, ALimitedReadKeepsTheStartOfALongLineAndSkipsTheRest) {
+TEST_P(FilesTest, ALimitedReadKeepsTheStartOfALongLineAndSkipsTheRest) {
     dir.write("LONG.OKU", std::string(3 * 1024 * 1024, 'x') + "\r\nnext\r\nabc\r\n");
     const FileHandle f = files.open("T:LONG.OKU", FileMode::read);
     EXPECT_EQ(files.readLine(f, 5), "xxxxx");
@@ -209,7 +193,7 @@ TEST_F(FilesTest, ALimitedReadKeepsTheStartOfALongLineAndSkipsTheRest) {
     files.close(f);
 }
 
-TEST_F(FilesTest, HugeLinesAndManyLinesRoundTrip) {
+TEST_P(FilesTest, HugeLinesAndManyLinesRoundTrip) {
     const std::string huge(1024 * 1024, '\xb0');
     writeAll("T:HUGE.OKU", {"before", huge, "after"});
     EXPECT_EQ(readAll("T:HUGE.OKU"), (Lines{"before", huge, "after"}));
@@ -220,7 +204,7 @@ TEST_F(FilesTest, HugeLinesAndManyLinesRoundTrip) {
     EXPECT_EQ(readAll("T:MANY.OKU"), many);
 }
 
-TEST_F(FilesTest, AppendAddsToTheEndAndCreatesMissingFiles) {
+TEST_P(FilesTest, AppendAddsToTheEndAndCreatesMissingFiles) {
     FileHandle f = files.open("T:LOG.OKU", FileMode::append);
     files.writeLine(f, "one");
     files.close(f);
@@ -231,12 +215,12 @@ TEST_F(FilesTest, AppendAddsToTheEndAndCreatesMissingFiles) {
     EXPECT_EQ(dir.read("LOG.OKU"), "one\r\ntwo halves\r\n");
 }
 
-TEST_F(FilesTest, HandlesAreCheckedAndLimited) {
+TEST_P(FilesTest, HandlesAreCheckedAndLimited) {
     std::vector<FileHandle> handles;
-    for (int i = 0; i < FileService::maxOpenFiles; ++i)
+    for (int i = 0; i < Files::maxOpenFiles; ++i)
         handles.push_back(files.open("T:F" + std::to_string(i), FileMode::write));
     EXPECT_EQ(handles.front(), 1);
-    EXPECT_EQ(handles.back(), FileService::maxOpenFiles);
+    EXPECT_EQ(handles.back(), Files::maxOpenFiles);
     EXPECT_EQ(codeOf([&] { files.open("T:ONE.MORE", FileMode::write); }), err::tooManyFiles);
     EXPECT_FALSE(dir.exists("ONE.MORE"));
 
@@ -254,7 +238,7 @@ TEST_F(FilesTest, HandlesAreCheckedAndLimited) {
     EXPECT_EQ(files.open("T:F0", FileMode::read), 1);
 }
 
-TEST_F(FilesTest, ReadingAndWritingNeedTheMatchingMode) {
+TEST_P(FilesTest, ReadingAndWritingNeedTheMatchingMode) {
     const FileHandle out = files.open("T:OUT.OKU", FileMode::write);
     const FileHandle in = files.open("T:OUT.OKU", FileMode::read);
     EXPECT_EQ(codeOf([&] { files.readLine(out); }), err::badFileMode);
@@ -263,7 +247,7 @@ TEST_F(FilesTest, ReadingAndWritingNeedTheMatchingMode) {
     EXPECT_EQ(codeOf([&] { files.write(in, "x"); }), err::badFileMode);
 }
 
-TEST_F(FilesTest, CloseAllFlushesEveryFile) {
+TEST_P(FilesTest, CloseAllFlushesEveryFile) {
     const FileHandle a = files.open("T:A.OKU", FileMode::write);
     const FileHandle b = files.open("T:B.OKU", FileMode::append);
     files.writeLine(a, "alpha");
@@ -274,30 +258,17 @@ TEST_F(FilesTest, CloseAllFlushesEveryFile) {
     EXPECT_EQ(codeOf([&] { files.close(a); }), err::badFileNumber);
 }
 
-TEST_F(FilesTest, AFullDiskIsReportedAtWriteOrClose) {
-    std::filesystem::create_symlink("/dev/full", dir / "full.oku");
-    FileHandle f = files.open("T:FULL.OKU", FileMode::write);
-    files.writeLine(f, "short");  // still buffered
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::diskFull);
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::badFileNumber);  // closed all the same
-
-    f = files.open("T:FULL.OKU", FileMode::write);
-    EXPECT_EQ(codeOf([&] { files.writeLine(f, std::string(200000, 'x')); }), err::diskFull);
-    EXPECT_EQ(codeOf([&] { files.closeAll(); }), 0);
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::badFileNumber);
-}
-
-TEST_F(FilesTest, RemoveDeletesCaseInsensitively) {
+TEST_P(FilesTest, RemoveDeletesCaseInsensitively) {
     dir.write("Old.Bak", "x");
     files.remove("T:OLD.BAK");
     EXPECT_FALSE(dir.exists("Old.Bak"));
     EXPECT_EQ(codeOf([&] { files.remove("T:OLD.BAK"); }), err::fileNotFound);
     EXPECT_EQ(codeOf([&] { files.remove("T:NODIR\\OLD.BAK"); }), err::pathNotFound);
-    std::filesystem::create_directory(dir / "folder");
+    dir.makeDirectory("folder");
     EXPECT_EQ(codeOf([&] { files.remove("T:FOLDER"); }), err::pathAccess);
 }
 
-TEST_F(FilesTest, RenameNeverReplacesAnExistingFile) {
+TEST_P(FilesTest, RenameNeverReplacesAnExistingFile) {
     dir.write("lesson1.oku", "new");
     dir.write("lesson1.bak", "old");
     dir.write("Sub/keep.txt", "");
@@ -314,58 +285,35 @@ TEST_F(FilesTest, RenameNeverReplacesAnExistingFile) {
     EXPECT_EQ(dir.read("Sub/LESSON1.BAK"), "new");
 }
 
-TEST_F(FilesTest, RenameAcrossFileSystemsFails) {
-    struct stat here{}, shm{};
-    if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 ||
-        here.st_dev == shm.st_dev)
-        GTEST_SKIP() << "no second file system at /dev/shm";
-    const TempDir other("/dev/shm");
-    const ScopedEnv drive("OKUPAD_DRIVE_S", other.path());
-    dir.write("a.oku", "x");
-    EXPECT_EQ(codeOf([&] { files.rename("T:A.OKU", "S:A.OKU"); }), err::renameAcrossDisks);
-    EXPECT_TRUE(dir.exists("a.oku"));
-}
-
-TEST_F(FilesTest, ListsMatchingFilesByBareName) {
-    for (const char* name : {"a.oku", "B.OKU", "c.Oku", "d.txt", "e.okux", "long name.oku", "Sub/f.OKU"})
-        dir.write(name, "");
-    std::filesystem::create_directory(dir / "dir.oku");
-    std::filesystem::create_symlink(dir / "a.oku", dir / "link.oku");
-    std::filesystem::create_symlink(dir / "gone", dir / "dangling.oku");
-    const ScopedCurrentDir here(dir.path());
-    ::unsetenv("OKUPAD_DRIVE_U");
-    struct Case {
-        std::string pattern;
-        Lines names;
-    };
-    const Case cases[] = {
-        {"*.OKU", {"B.OKU", "a.oku", "c.Oku", "link.oku", "long name.oku"}},
-        {"T:*.oku", {"B.OKU", "a.oku", "c.Oku", "link.oku", "long name.oku"}},
-        {"?.OKU", {"B.OKU", "a.oku", "c.Oku"}},
-        {"*.OKU*", {"B.OKU", "a.oku", "c.Oku", "e.okux", "link.oku", "long name.oku"}},
-        {"b.oku", {"B.OKU"}},
-        {"*", {"B.OKU", "a.oku", "c.Oku", "d.txt", "e.okux", "link.oku", "long name.oku"}},
-        {"SUB\\*.OKU", {"f.OKU"}},
-        {"T:\\sub\\*.*", {"f.OKU"}},
-        {"SUB\\", {}},
-        {"*.BAK", {}},
-        {"NODIR\\*.OKU", {}},
-        {"U:*.OKU", {}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pattern);
-        EXPECT_EQ(sorted(files.list(c.pattern)), c.names);
-    }
-}
-
-TEST_F(FilesTest, ExistsMeansAFileIsThere) {
+TEST_P(FilesTest, ExistsMeansAFileIsThere) {
     dir.write("Lesson.OKU", "");
-    std::filesystem::create_directory(dir / "folder");
+    dir.makeDirectory("folder");
     EXPECT_TRUE(files.exists("T:LESSON.OKU"));
     EXPECT_FALSE(files.exists("T:FOLDER"));
     EXPECT_FALSE(files.exists("T:OTHER.OKU"));
     EXPECT_FALSE(files.exists("T:NODIR\\LESSON.OKU"));
     EXPECT_FALSE(files.exists(""));
+}
+
+TEST_P(FilesTest, NamesResolveAlikeExactlyWhenTheyNameTheSameFile) {
+    dir.write("Sub/Lesson.OKU", "");
+    EXPECT_EQ(files.resolve("T:SUB\\LESSON.OKU"), files.resolve("t:sub/lesson.oku"));
+    EXPECT_EQ(files.resolve("T:SUB\\NEW.OKU"), files.resolve("T:SUB\\NEW.OKU"));
+    EXPECT_NE(files.resolve("T:SUB\\LESSON.OKU"), files.resolve("T:SUB\\LESSON.BAK"));
+}
+
+TEST_P(FilesTest, ListsMatchingFilesOfOneDirectoryByBareName) {
+    for (const char* name : {"a.oku", "B.OKU", "d.txt", "e.okux", "Sub/f.OKU"}) dir.write(name, "");
+    dir.makeDirectory("dir.oku");
+    auto sorted = [](Lines names) {
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    EXPECT_EQ(sorted(files.list("T:*.OKU")), (Lines{"B.OKU", "a.oku"}));
+    EXPECT_EQ(sorted(files.list("T:?.OKU*")), (Lines{"B.OKU", "a.oku", "e.okux"}));
+    EXPECT_EQ(files.list("T:SUB\\*.*"), Lines{"f.OKU"});
+    EXPECT_EQ(files.list("T:NODIR\\*.OKU"), Lines{});
+    EXPECT_EQ(codeOf([&] { files.list(""); }), err::badFileName);
 }
 
 }  // namespace

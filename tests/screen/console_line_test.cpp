@@ -24,7 +24,7 @@ protected:
     }
     std::string cells(int row, int col, int count) const { return t.row(row).substr(col - 1, count); }
 
-    TestEditor t;
+    TestEditor t{FileStore::memory};
 };
 
 TEST_F(ConsoleLine, EchoesAndEndsOnTheNextRow) {

@@ -28,7 +28,7 @@ protected:
         return answer;
     }
 
-    TestEditor t;
+    TestEditor t{FileStore::memory};
 };
 
 struct PromptCase {
@@ -123,7 +123,7 @@ class ConfirmCases : public ::testing::TestWithParam<ConfirmCase> {};
 
 TEST_P(ConfirmCases, WaitsForYOrN) {
     const ConfirmCase& c = GetParam();
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     writeAt(t.ed, 25, 1, std::string(80, '#'));
     t.keys.add(c.keys);
@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Confirm, LongEchoStaysOnTheBottomRow) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     std::string row24 = t.row(24);
     t.keys.add(std::string(70, 'x') + "y");

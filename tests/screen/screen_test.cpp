@@ -10,7 +10,7 @@ namespace okupad::test {
 namespace {
 
 TEST(Screen, EndMarkerFollowsTheDocument) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     loadLines(t, {"one", "two", "three"});
     redrawWindow(t.ed);
@@ -29,7 +29,7 @@ TEST(Screen, EndMarkerFollowsTheDocument) {
 }
 
 TEST(Screen, EmptyDocumentPutsTheMarkerOnTheStatusLine) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     redrawWindow(t.ed);
     EXPECT_EQ(t.cell(1, 80).ch, 27);
@@ -39,7 +39,7 @@ TEST(Screen, EmptyDocumentPutsTheMarkerOnTheStatusLine) {
 }
 
 TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     std::string full(79, 'y');
     full[0] = ' ';
@@ -56,7 +56,7 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
 }
 
 TEST(Screen, BlockHighlightIsARectangle) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     loadLines(t, {"first line", "ab", "", "a much longer line"});
     EditorState& s = t.ed.state;
@@ -82,7 +82,7 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
                                                    {std::string(9, 'n'), 36},
                                                    {std::string(79, 'n'), 1},
                                                    {std::string(120, 'n'), 1}}) {
-        TestEditor t;
+        TestEditor t{FileStore::memory};
         t.start();
         t.ed.state.session.pendingDocumentName = c.name;
         drawStatus(t.ed);
@@ -93,7 +93,7 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
 }
 
 TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.window.topLine = 4;
     t.ed.state.window.cursorCol = 10;
@@ -122,7 +122,7 @@ TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
 }
 
 TEST(Screen, StoringPastTheLastSlotIsRefused) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.window.topLine = 1499;
     t.ed.state.window.cursorRow = 3;
@@ -136,7 +136,7 @@ TEST(Screen, StoringPastTheLastSlotIsRefused) {
 }
 
 TEST(Screen, MenuCycleShowsThePairsInOrder) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.layout.rulerText = std::string(79, '.');
     t.start();
     std::vector<std::pair<int, int>> pairs = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}};

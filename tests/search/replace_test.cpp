@@ -32,7 +32,7 @@ struct AnswerCase {
 class ReplaceAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ReplaceAnswers, ActOnEachOccurrenceInTurn) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"cat cat cat", "no match"});
     t.send(std::string("<^R>cat/dog<Enter>") + GetParam().answers);
@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceAnswers,
                                            AnswerCase{"x<Enter><Esc><Down>yR<F1>RR", "dog dog dog"}));
 
 TEST(Replace, ShowsEachOccurrenceHighlightedAndAsks) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"one", "a cat here"});
     t.send("<^R>cat/dog<Enter>");
@@ -61,7 +61,7 @@ TEST(Replace, ShowsEachOccurrenceHighlightedAndAsks) {
 }
 
 TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"a cat here"});
     t.ed.state.window.cursorCol = 6;
@@ -73,7 +73,7 @@ TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
 }
 
 TEST(Replace, SkipPassesOverAnAdjacentOccurrence) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"catcat x", "cat"});
     t.send("<^R>cat/dog<Enter>S");
@@ -83,7 +83,7 @@ TEST(Replace, SkipPassesOverAnAdjacentOccurrence) {
 }
 
 TEST(Replace, CaseCounts) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"Cat CAT cat"});
     t.send("<^R>cat/dog<Enter>N");
@@ -98,7 +98,7 @@ struct SplitCase {
 class ReplaceAnswerText : public ::testing::TestWithParam<SplitCase> {};
 
 TEST_P(ReplaceAnswerText, SplitsTheAnswerAtTheFirstSlash) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"a cat here and a cat there"});
     t.send(std::string("<^R>") + GetParam().answer + "<Enter>N");
@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, ReplaceAnswerText,
 
 TEST(Replace, AnAnswerWithoutOldTextIsRefusedAndAskedAgain) {
     for (std::string answer : {"catdog", "/dog", "/"}) {
-        TestEditor t;
+        TestEditor t{FileStore::memory};
         std::vector<std::string> rowsAtTune;
         t.sound.onPlay = [&] { rowsAtTune.push_back(t.row(25)); };
         t.start("<^R>" + answer + "<Enter>");
@@ -127,7 +127,7 @@ TEST(Replace, AnAnswerWithoutOldTextIsRefusedAndAskedAgain) {
 
 TEST(Replace, AnEmptyAnswerOrEscReplacesNothing) {
     for (const char* keys : {"<^R><Enter>", "<^R>cat<Esc>"}) {
-        TestEditor t;
+        TestEditor t{FileStore::memory};
         t.start();
         showDocument(t, {"cat"});
         t.send(keys);
@@ -138,7 +138,7 @@ TEST(Replace, AnEmptyAnswerOrEscReplacesNothing) {
 }
 
 TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 20;
     t.ed.state.window.cursorCol = 3;
@@ -149,7 +149,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     EXPECT_EQ(t.ed.state.window.cursorRow, 2);
     EXPECT_EQ(t.ed.state.window.cursorCol, 3);
 
-    TestEditor shorter;
+    TestEditor shorter{FileStore::memory};
     shorter.start();
     shorter.ed.state.layout.lineLength = 20;
     showDocument(shorter, {"aaaa bbbb cccc d x"});
@@ -158,7 +158,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
 }
 
 TEST(Replace, ALineWithoutBlanksIsSplitHardAndTheMovedTextIsScannedAgain) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 20;
     showDocument(t, {"abcdefghijklmnopqrstuvwX", "end"});
@@ -170,12 +170,12 @@ TEST(Replace, PagesThroughTheDocumentAskingBetweenPages) {
     std::vector<std::string> lines = numberedLines(50);
     lines[2] = "cat 3";
     lines[29] = "cat 30";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>R");
     EXPECT_EQ(t.row(25), "CONTINUE SAME REPLACE (Y/N)" + std::string(53, ' '));
-    TestEditor u;
+    TestEditor u{FileStore::memory};
     u.start();
     showDocument(u, lines);
     u.send("<^R>cat/dog<Enter>RYRY");
@@ -191,7 +191,7 @@ TEST(Replace, PagesThroughTheDocumentAskingBetweenPages) {
 TEST(Replace, NoToContinueEndsOnThatPage) {
     std::vector<std::string> lines = numberedLines(50);
     lines[29] = "cat 30";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
@@ -202,7 +202,7 @@ TEST(Replace, NoToContinueEndsOnThatPage) {
 TEST(Replace, AfterNoMorePromptingRunsToTheEndWithoutQuestions) {
     std::vector<std::string> lines = numberedLines(70);
     for (int n : {3, 25, 26, 69}) lines[n - 1] = "cat cat";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
@@ -216,7 +216,7 @@ TEST(Replace, PageSkipsTheRestOfThePage) {
     lines[1] = "cat";
     lines[2] = "cat";
     lines[24] = "cat";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>PR");
@@ -230,7 +230,7 @@ TEST(Replace, LinesAboveTheWindowAreNeverChanged) {
     std::vector<std::string> lines = numberedLines(30);
     lines[2] = "cat";
     lines[15] = "cat";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, lines, 10);
     t.send("<^R>cat/dog<Enter>N");
@@ -242,7 +242,7 @@ TEST(Replace, ASplitThatWouldPassTheCapacityEndsTheCommand) {
     std::vector<std::string> lines(Document::maxLines, "x");
     lines[0] = "aaaa bbbb cat";
     lines[1] = "cat";
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 20;
     showDocument(t, lines);

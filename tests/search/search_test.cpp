@@ -26,7 +26,7 @@ class SearchMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(SearchMatch, ShowsTheMatchLineOnTheRowThatTheElevensRuleGives) {
     const MatchCase& c = GetParam();
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 40, {{c.line, "find the needle here"}});
     t.send("<^S>needle<Enter>");  // the script ends at the question
@@ -57,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, SearchMatch,
                                            MatchCase{25, 22, 4}, MatchCase{22, 21, 2}, MatchCase{32, 22, 11}));
 
 TEST(Search, AnsweringNKeepsTheSearchDrawingAndRestoresTheStatus) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 40, {{12, "needle"}});
     t.send("<^S>needle<Enter>n");
@@ -72,7 +72,7 @@ TEST(Search, AnsweringNKeepsTheSearchDrawingAndRestoresTheStatus) {
 }
 
 TEST(Search, DrawsNoEndMarkerAndStopsAtTheLastLine) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 14, {{13, "needle"}});
     t.send("<^S>needle<Enter>");
@@ -83,7 +83,7 @@ TEST(Search, DrawsNoEndMarkerAndStopsAtTheLastLine) {
 }
 
 TEST(Search, YesGoesOnBelowTheMatchLineUntilNoMatch) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 50, {{3, "needle needle"}, {40, "a needle"}});
     t.send("<^S>needle<Enter>y");
@@ -100,7 +100,7 @@ TEST(Search, YesGoesOnBelowTheMatchLineUntilNoMatch) {
 }
 
 TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 10);
     t.ed.state.window.cursorCol = 3;
@@ -116,7 +116,7 @@ TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
 }
 
 TEST(Search, NoMatchIsAnnouncedOnRow25) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     std::vector<std::string> rowsAtTune;
     t.sound.onPlay = [&] { rowsAtTune.push_back(t.row(25)); };
     t.start("<^S>absent<Enter>");
@@ -125,13 +125,13 @@ TEST(Search, NoMatchIsAnnouncedOnRow25) {
 }
 
 TEST(Search, AnEmptyAnswerSearchesForThePreviousString) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 20, {{4, "xx needle"}});
     t.send("<^S>needle<Enter>N<^S>");
     EXPECT_EQ(t.row(25), "Enter search string (needle):" + std::string(51, ' '));
     EXPECT_EQ(t.console.cursorCol(), 30);
-    TestEditor u;
+    TestEditor u{FileStore::memory};
     u.start();
     showNumberedDocument(u, 20, {{4, "xx needle"}});
     u.send("<^S>needle<Enter>N<^S><Enter>");
@@ -141,13 +141,13 @@ TEST(Search, AnEmptyAnswerSearchesForThePreviousString) {
 }
 
 TEST(Search, TheFirstPromptHasNoPreviousString) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start("<^S>");
     EXPECT_EQ(t.row(25), "Enter search string :" + std::string(59, ' '));
 }
 
 TEST(Search, EscChangesNothingButTheStatus) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 30, {{20, "needle"}});
     t.ed.state.lastSearch = "needle";
@@ -160,7 +160,7 @@ TEST(Search, EscChangesNothingButTheStatus) {
 }
 
 TEST(Search, CountsCaseAndStartsAtTheCursorLine) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 30, {{2, "word"}, {6, "Word"}, {9, "a word"}});
     t.ed.state.window.cursorRow = 4;  // line 3
@@ -169,7 +169,7 @@ TEST(Search, CountsCaseAndStartsAtTheCursorLine) {
 }
 
 TEST(Search, AnEmptyStringMatchesTheFirstLineWithText) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.doc.setLine(3, "  text");
     t.ed.doc.setLastLine(4);
@@ -183,7 +183,7 @@ TEST(Search, AnEmptyStringMatchesTheFirstLineWithText) {
 }
 
 TEST(Search, ACursorPastTheLineLengthReturnsToTheMargin) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 30;
     showNumberedDocument(t, 5, {{2, std::string(25, '-') + "needle"}});
@@ -193,7 +193,7 @@ TEST(Search, ACursorPastTheLineLengthReturnsToTheMargin) {
 }
 
 TEST(Search, StoresAnEditedRowFirst) {
-    TestEditor t;
+    TestEditor t{FileStore::memory};
     t.ed.state.insertMode = false;
     t.start("typed needle<^S>needle<Enter>N");
     EXPECT_EQ(t.ed.doc.line(1), "typed needle");

@@ -11,6 +11,8 @@
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "model/editor_error.hpp"
+#include "platform/posix_files.hpp"
+#include "support/memory_files.hpp"
 
 namespace okupad::test {
 
@@ -130,8 +132,20 @@ std::string WorkDirectory::read(const std::string& name) const {
 
 bool WorkDirectory::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
 
-TestEditor::TestEditor(std::string commandLine)
-    : ed(console, keys, files, processes, sound, std::move(commandLine)) {
+namespace {
+
+std::unique_ptr<Files> fileService(FileStore store) {
+    if (store == FileStore::memory) return std::make_unique<MemoryFiles>();
+    return std::make_unique<PosixFiles>();
+}
+
+}  // namespace
+
+TestEditor::TestEditor(std::string commandLine, FileStore store)
+    : TestEditor(fileService(store), std::move(commandLine)) {}
+
+TestEditor::TestEditor(std::unique_ptr<Files> fileService, std::string commandLine)
+    : files(std::move(fileService)), ed(console, keys, *files, processes, sound, std::move(commandLine)) {
     setenv("OKUPAD_TEMPO", "0", 1);
 }
 

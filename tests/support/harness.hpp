@@ -5,6 +5,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,9 +79,15 @@ private:
     std::filesystem::path previous_;
 };
 
+// Where a TestEditor keeps its files: real ones in its working directory, or
+// in memory for a test that looks at no file.
+enum class FileStore { disk, memory };
+
 class TestEditor {
 public:
-    explicit TestEditor(std::string commandLine = {});
+    explicit TestEditor(std::string commandLine = {}, FileStore store = FileStore::disk);
+    explicit TestEditor(FileStore store) : TestEditor({}, store) {}
+    explicit TestEditor(std::unique_ptr<Files> fileService, std::string commandLine = {});
     // Runs start-up and then the keys until the script runs out.
     void start(std::string_view script = {});
     // Continues the main loop with more keys (after start).
@@ -93,7 +100,7 @@ public:
     WorkDirectory dir;  // first: the editor works inside it
     Console console;
     ScriptedKeyboard keys;
-    FileService files;
+    std::unique_ptr<Files> files;
     RecordingSound sound;
     RecordingProcesses processes;
     Editor ed;

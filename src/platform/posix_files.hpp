@@ -1,0 +1,42 @@
+#pragma once
+// Files on a Unix file system. A drive prefix "X:" is mapped through
+// $OKUPAD_DRIVE_X; resolve() gives the Unix path a name stands for (existing
+// components matched case-insensitively, a missing last component kept as
+// written).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/files.hpp"
+
+namespace okupad {
+
+class PosixFiles : public Files {
+public:
+    PosixFiles();
+    ~PosixFiles() override;
+    PosixFiles(const PosixFiles&) = delete;
+    PosixFiles& operator=(const PosixFiles&) = delete;
+
+    FileHandle open(const std::string& name, FileMode mode) override;
+    std::string readLine(FileHandle file, std::size_t limit = std::string::npos) override;
+    bool atEnd(FileHandle file) override;
+    void writeLine(FileHandle file, const std::string& text) override;
+    void write(FileHandle file, const std::string& bytes) override;
+    void close(FileHandle file) override;
+    void closeAll() override;
+
+    bool exists(const std::string& name) override;
+    void remove(const std::string& name) override;
+    void rename(const std::string& from, const std::string& to) override;
+    std::vector<std::string> list(const std::string& pattern) override;
+
+    std::string resolve(const std::string& name) const override;
+
+private:
+    struct OpenFile;
+    std::vector<std::unique_ptr<OpenFile>> open_;
+    OpenFile& get(FileHandle file);
+};
+
+}  // namespace okupad
