@@ -12,7 +12,8 @@ namespace {
 
 std::string keys() {
     std::string text(8, '\r');
-    for (const okupad::AltKey& key : okupad::builtInAltKeys()) text += okupad::extendedKey(static_cast<char>(key.scanCode));
+    for (const okupad::AltKey& key : okupad::builtInAltKeys())
+        text += okupad::PcKey::extended(static_cast<unsigned char>(key.scanCode)).bytes();
     return text + std::string("\0_", 2) + "\r";
 }
 

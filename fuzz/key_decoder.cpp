@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/key_decoder.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/pc_key.hpp"
 #include "support/fuzz_editor.hpp"
 
 namespace {
@@ -15,8 +15,8 @@ namespace {
 void checkKeys(const okupad::DecodedKeys& decoded, std::size_t available) {
     OKUPAD_FUZZ_CHECK(decoded.consumed <= available);
     OKUPAD_FUZZ_CHECK(decoded.bells >= 0);
-    for (const std::string& key : decoded.keys)
-        OKUPAD_FUZZ_CHECK(key.size() == 1 || okupad::isExtended(key));
+    for (const okupad::PcKey& key : decoded.keys)
+        OKUPAD_FUZZ_CHECK(key.isExtended() ? key.code() == 0 : key.code() != 0);
 }
 
 }  // namespace

@@ -21,12 +21,13 @@ void fail(const char* what, const char* file, int line) {
     std::abort();
 }
 
-std::string ByteKeyboard::readKey() {
+PcKey ByteKeyboard::readKey() {
     if (beforeKey) beforeKey();
     if (rest_.empty()) throw InputEnded{};
-    std::size_t length = (rest_[0] == '\0' && rest_.size() >= 2) ? 2 : 1;
-    std::string key(rest_.substr(0, length));
-    rest_.remove_prefix(length);
+    const bool extended = rest_[0] == '\0' && rest_.size() >= 2;
+    PcKey key = extended ? PcKey::extended(static_cast<unsigned char>(rest_[1]))
+                         : PcKey::character(static_cast<unsigned char>(rest_[0]));
+    rest_.remove_prefix(extended ? 2 : 1);
     return key;
 }
 

@@ -30,7 +30,7 @@ struct InputEnded {};
 class ByteKeyboard : public Keyboard {
 public:
     explicit ByteKeyboard(std::string_view bytes) : rest_(bytes) {}
-    std::string readKey() override;
+    PcKey readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::function<void()> beforeKey;
 

@@ -5,6 +5,7 @@
 
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {
@@ -56,7 +57,7 @@ void reportUnknownKey(Editor& ed, const std::string& name) {
 
 void loadAltKeys(Editor& ed) {
     if (!ed.files.exists(altKeyFile)) return;
-    ed.step = loadReference;
+    StepReference loading(ed, loadReference);
     FileHandle file = ed.files.open(altKeyFile, FileMode::read);
     while (!ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file, keyLineLimit + 1);
@@ -77,21 +78,15 @@ void loadAltKeys(Editor& ed) {
     ed.files.close(file);
 }
 
-bool translateAltKey(Editor& ed) {
-    std::string& key = ed.state.keyText;
-    if (key.size() != 2) return false;
-    int scanCode = static_cast<unsigned char>(key[1]);
-    for (const AltKey& k : ed.state.altKeyTable) {
-        if (k.scanCode != scanCode) continue;
-        key = std::string(1, static_cast<char>(k.assignedChar));
-        return true;
+std::optional<PcKey> translateAltKey(const EditorState& state, PcKey key) {
+    if (!key.isExtended()) return std::nullopt;
+    for (const AltKey& k : state.altKeyTable) {
+        if (k.scanCode == key.scanCode()) return PcKey::character(static_cast<unsigned char>(k.assignedChar));
     }
-    return false;
+    return std::nullopt;
 }
 
 ResumePoint listAltKeys(Editor& ed) {
-    // The listing replaces the window, so a row typed just before is stored first.
-    commitRow(ed);
     Console& con = ed.console;
     useTextColours(ed);
     con.clear();

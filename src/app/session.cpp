@@ -6,6 +6,7 @@
 
 #include "blocks/mark_copy.hpp"
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "app/error_recovery.hpp"
 #include "model/lesson_format.hpp"
@@ -59,7 +60,7 @@ std::vector<int> numbersOf(const std::string& line) {
 
 HandOffState readHandOffState(Editor& ed) {
     Files& files = ed.files;
-    ed.step = readStateReference;
+    StepReference reading(ed, readStateReference);
     FileHandle file = files.open(handOffStateFile, FileMode::read);
     auto nextLine = [&] {
         std::string line = files.readLine(file, stateLineLimit + 1);
@@ -92,7 +93,7 @@ void restoreHandOff(Editor& ed) {
         s.block.ready = true;
         s.block.status = copyNote(static_cast<int>(s.copyBuffer.size()));
     }
-    ed.step = deleteStateReference;
+    StepReference deleting(ed, deleteStateReference);
     ed.files.remove(handOffStateFile);
 }
 
@@ -132,7 +133,7 @@ void probeDisplayModes(Editor& ed) {
 
 void showLogo(Editor& ed) {
     if (!ed.state.session.displayModeAvailable[logoMode - 1]) return;
-    ed.step = logoReference;
+    StepReference showing(ed, logoReference);
     if (ed.files.list("OKULOGO.PCX").empty() || ed.files.list("okupcx.exe").empty()) return;
     ed.console.setMode(logoGraphicsMode);
     ed.processes.runCommand("okupcx okulogo 7,0,0");

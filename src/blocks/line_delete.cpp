@@ -35,7 +35,6 @@ ResumePoint deleteToEndCommand(Editor& ed) {
 
 ResumePoint deleteWordCommand(Editor& ed) {
     EditorState& s = ed.state;
-    commitRow(ed);
     ed.console.showCursor(false);
     captureRow(ed);
     const std::string& cells = s.lineBuffer;
@@ -52,7 +51,6 @@ ResumePoint deleteWordCommand(Editor& ed) {
 
 ResumePoint clearWorkspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
-    commitRow(ed);
     if (!askYesNo(ed, "Clear workspace")) {
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;

@@ -149,7 +149,6 @@ ResumePoint pageDown(Editor& ed) {
 
 ResumePoint topOfFile(Editor& ed) {
     EditorState& s = ed.state;
-    commitRow(ed);
     s.window.topLine = 0;
     s.window.cursorRow = 1;  // the redraw brings it to the first row of the window
     redrawWindow(ed);
@@ -158,11 +157,11 @@ ResumePoint topOfFile(Editor& ed) {
 
 ResumePoint unmarkedTopOfFile(Editor& ed) {
     ed.state.block.shown = false;
+    commitRow(ed);
     return topOfFile(ed);
 }
 
 ResumePoint bottomOfFile(Editor& ed) {
-    commitRow(ed);
     if (ed.doc.lastLine() > windowRows) {
         EditorState& s = ed.state;
         s.window.topLine = ed.doc.lastLine() - windowRows;

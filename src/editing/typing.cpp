@@ -113,7 +113,7 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
 
 }  // namespace
 
-InsertOutcome insertCharacter(Editor& ed) {
+InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
     captureRow(ed);
     const std::string cells = s.lineBuffer;
@@ -123,7 +123,7 @@ InsertOutcome insertCharacter(Editor& ed) {
     const std::string tail = text.substr(s.window.cursorCol - 1);
     int tailLength = length(tail);
     if (len + 1 < s.layout.lineLength) {
-        writeAt(ed, s.window.cursorRow, s.window.cursorCol, s.keyText + tail);
+        writeAt(ed, s.window.cursorRow, s.window.cursorCol, key.bytes() + tail);
         ++s.window.cursorCol;
         return InsertOutcome::handled;
     }
@@ -145,7 +145,7 @@ InsertOutcome insertCharacter(Editor& ed) {
     int needed = merge ? std::max(ed.doc.lastLine(), line + 1) : std::max(ed.doc.lastLine(), line) + 1;
     if (!roomForLines(ed, needed)) return InsertOutcome::handled;
 
-    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1) + s.keyText + kept);
+    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1) + key.bytes() + kept);
     if (merge) {
         ed.doc.setLine(line + 1, carried + " " + below.substr(0, s.layout.lineLength - 1));
         if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
@@ -175,7 +175,7 @@ ResumePoint wordWrap(Editor& ed) {
     bool atBlank = b >= 1;
     if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
     std::string carried = withoutBlanksAround(columns(cells, b, rowCells));
-    if (s.keyText == " ") carried += ' ';
+    if (s.wrap.blankTyped) carried += ' ';
     writeAt(ed, s.window.cursorRow, b, std::string(rowCells - b + 1, ' '));
 
     int line = cursorLine(ed);

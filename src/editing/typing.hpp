@@ -1,6 +1,7 @@
 #pragma once
 // Typing and line editing on the cursor's row: insert and typeover, Ins,
 // Backspace, Del, Enter, the word wrap at the line length and case changes.
+#include "platform/pc_key.hpp"
 #include "screen/editor.hpp"
 #include "screen/resume_point.hpp"
 
@@ -11,11 +12,12 @@ enum class InsertOutcome {
     handled,   // the row or the document was changed; go on at redisplayStatus
 };
 
-// Inserts the character in keyText at the cursor, moving the rest of the row
-// right, or carrying its last words to the line below when the row overflows.
-InsertOutcome insertCharacter(Editor& ed);
+// Inserts the typed key at the cursor, moving the rest of the row right, or
+// carrying its last words to the line below when the row overflows.
+InsertOutcome insertCharacter(Editor& ed, PcKey key);
 // Cuts the cursor row at the last blank before the line length and carries
-// the rest to the next row; run when the cursor has passed the line length.
+// the rest to the next row (with a blank when a typed blank brought the cursor
+// there); run when the cursor has passed the line length.
 ResumePoint wordWrap(Editor& ed);
 
 ResumePoint toggleInsertCommand(Editor& ed);  // Ins

@@ -1,6 +1,7 @@
 #include "files/lesson_run.hpp"
 
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "screen/work_files.hpp"
 
@@ -15,7 +16,7 @@ constexpr int startRunnerReference = 5307;
 void runLesson(Editor& ed) {
     EditorState& s = ed.state;
     Files& files = ed.files;
-    ed.step = writeBufferReference;
+    StepReference step(ed, writeBufferReference);
     FileHandle buffer = files.open(handOffBufferFile, FileMode::write);
     if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";
     ed.console.clear();
@@ -23,7 +24,7 @@ void runLesson(Editor& ed) {
     for (int n = 1; n <= ed.doc.lastLine(); ++n) files.writeLine(buffer, ed.doc.line(n));
     files.close(buffer);
 
-    ed.step = writeStateReference;
+    step.next(writeStateReference);
     FileHandle state = files.open(handOffStateFile, FileMode::write);
     std::string window = numberItem(s.window.topLine);
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
@@ -34,7 +35,7 @@ void runLesson(Editor& ed) {
     files.close(state);
 
     closeAllFiles(ed);
-    ed.step = startRunnerReference;
+    step.next(startRunnerReference);
     ed.processes.replaceWith("oku");
 }
 

@@ -6,6 +6,7 @@
 
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "model/lesson_format.hpp"
 #include "screen/work_files.hpp"
@@ -81,7 +82,6 @@ bool passwordAccepted(Editor& ed) {
 }  // namespace
 
 ResumePoint filesCommand(Editor& ed) {
-    commitRow(ed);
     FileChoice choice = chooseFile(ed);
     if (choice.kind == FileChoice::Kind::file) {
         ed.state.session.fileName = choice.fileName;
@@ -95,7 +95,7 @@ ResumePoint filesCommand(Editor& ed) {
 FileChoice chooseFile(Editor& ed) {
     const EditorState& s = ed.state;
     Console& con = ed.console;
-    ed.step = listReference;
+    StepReference listing(ed, listReference);
     std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
     if (lessonList.size() > maxListed) lessonList.resize(maxListed);
     std::sort(lessonList.begin(), lessonList.end());  // byte values, shorter first
@@ -191,7 +191,7 @@ void readLessonLines(Editor& ed) {
         closeQuietly(ed, ed.state.session.lessonFile);
         return;
     }
-    ed.step = readReference;
+    StepReference reading(ed, readReference);
     const FileHandle file = *s.session.lessonFile;
     while (!ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file);

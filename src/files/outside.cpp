@@ -5,7 +5,6 @@
 namespace okupad {
 
 ResumePoint showHelp(Editor& ed) {
-    commitRow(ed);
     ed.console.clear();
     ed.processes.runCommand("zqhelp oku.hlp");
     redrawWindow(ed);
@@ -13,7 +12,6 @@ ResumePoint showHelp(Editor& ed) {
 }
 
 ResumePoint dosShell(Editor& ed) {
-    commitRow(ed);
     ed.console.clear();
     ed.processes.runShell();
     redrawWindow(ed);

@@ -5,6 +5,7 @@
 
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 #include "model/lesson_format.hpp"
 #include "screen/work_files.hpp"
 #include "model/editor_error.hpp"
@@ -20,9 +21,9 @@ constexpr int blinkingLightGrey = 23;
 constexpr const char* backupPause = "mfp1p1p1";
 
 // The next key with the letters a-z in capitals.
-std::string upperKey(Editor& ed) {
-    std::string key = ed.keyboard.readKey();
-    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+PcKey upperKey(Editor& ed) {
+    PcKey key = ed.keyboard.readKey();
+    if (key.code() >= 'a' && key.code() <= 'z') return PcKey::character(static_cast<unsigned char>(key.code() - 'a' + 'A'));
     return key;
 }
 
@@ -58,9 +59,9 @@ bool askQuitAfterSave(Editor& ed) {
     ed.console.showCursor(true);
     ed.console.write("(R)eturn (Q)uit");
     for (;;) {
-        std::string key = upperKey(ed);
-        if (key == "R") return false;
-        if (key == "Q") return true;
+        PcKey key = upperKey(ed);
+        if (key == PcKey::character('R')) return false;
+        if (key == PcKey::character('Q')) return true;
     }
 }
 
@@ -87,12 +88,11 @@ void makeBackup(Editor& ed) {
 ResumePoint saveDocument(Editor& ed) {
     EditorState& s = ed.state;
     Console& con = ed.console;
-    commitRow(ed);
     if (!askFileName(ed)) return ResumePoint::redisplayStatus;
     s.session.fileName = inWorkDirectory(s.session.workDirectory, s.session.fileName);
     bool quitAfterSave = askQuitAfterSave(ed);
 
-    ed.step = searchReference;
+    StepReference step(ed, searchReference);
     bool replace = false;
     if (ed.files.exists(s.session.fileName)) {
         replace = askYesNo(ed, s.session.fileName + " exists. Replace");
@@ -107,11 +107,11 @@ ResumePoint saveDocument(Editor& ed) {
     con.write("Saving file ..." + s.session.fileName);
     useTextColours(ed);
     if (replace) {
-        ed.step = backupReference;
+        step.next(backupReference);
         makeBackup(ed);
     }
     closeQuietly(ed, ed.state.session.workFile1);
-    ed.step = writeReference;
+    step.next(writeReference);
     writeLessonFile(ed.files, s.session.fileName, ed.doc);
     s.session.savedRevision = ed.doc.revision();
 
@@ -123,30 +123,24 @@ ResumePoint saveDocument(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint confirmExit(Editor& ed) {
-    EditorState& s = ed.state;
+ExitChoice confirmExit(Editor& ed) {
     Console& con = ed.console;
-    s.resultFlag = 0;
-    commitRow(ed);
     clearPromptRow(ed);
     con.showCursor(true);
     con.write("Save document (Y/n) Yes");
-    std::string key = upperKey(ed);
-    if (key == "\r" || key == "Y") {
-        s.resultFlag = 1;
-        return ResumePoint::redisplayStatus;
-    }
+    PcKey answer = upperKey(ed);
+    if (answer == key::enter || answer == PcKey::character('Y')) return ExitChoice::save;
     clearPromptRow(ed);
     writeAt(ed, 25, 48, "Press Esc to return to document");
     con.moveTo(25, 1);
     con.showCursor(true);
     con.write("Exit OKUPAD (y/N) No");
-    if (upperKey(ed) == "Y") {
+    if (upperKey(ed) == PcKey::character('Y')) {
         con.clear();
         closeAllFiles(ed);
         throw ProgramEnd{0};
     }
-    return ResumePoint::redisplayStatus;
+    return ExitChoice::keepEditing;
 }
 
 }  // namespace okupad

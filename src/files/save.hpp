@@ -8,8 +8,10 @@ namespace okupad {
 // Asks for the name, writes lines 1..lastLine and returns to editing, or
 // ends the program when the author chose to quit after the save.
 ResumePoint saveDocument(Editor& ed);
-// Leaves resultFlag 1 when the author chose to save, 0 to go on editing;
-// ends the program when the author leaves without saving.
-ResumePoint confirmExit(Editor& ed);
+
+enum class ExitChoice { keepEditing, save };
+// The Esc dialog: saving is left to the caller; leaving without saving ends
+// the program here.
+ExitChoice confirmExit(Editor& ed);
 
 }  // namespace okupad

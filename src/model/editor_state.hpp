@@ -65,6 +65,7 @@ struct WrapState {
     int pendingEchoRow = 0;
     std::string pendingEchoText;
     bool carryMergeArmed = false;
+    bool blankTyped = false;  // the main loop's last key typed a blank
 };
 
 struct SessionState {
@@ -105,9 +106,6 @@ struct EditorState {
 
     int lineDirty = 0;
     std::string lineBuffer;
-
-    int resultFlag = 0;
-    std::string keyText;
 };
 
 }  // namespace okupad

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "platform/cp437.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/pc_key.hpp"
 
 namespace okupad {
 
@@ -35,37 +35,39 @@ constexpr std::array<AltKey, 47> altKeys = {{
     {'m', 'M', 50},  {',', '<', 51},  {'.', '>', 52},  {'/', '?', 53},
 }};
 
-std::optional<std::string> altKey(unsigned char c) {
+std::optional<PcKey> altKey(unsigned char c) {
     const auto* found = std::find_if(altKeys.begin(), altKeys.end(), [c](const AltKey& k) {
         return c == static_cast<unsigned char>(k.plain) || c == static_cast<unsigned char>(k.shifted);
     });
     if (found == altKeys.end()) return std::nullopt;
-    return extendedKey(found->scanCode);
+    return PcKey::extended(static_cast<unsigned char>(found->scanCode));
 }
 
 // The n of the ESC [ n ~ forms (xterm, VT220, rxvt, screen, Linux console).
 struct TildeKey {
     int number;
-    char scanCode;
+    PcKey key;
 };
 constexpr std::array<TildeKey, 18> tildeKeys = {{
-    {1, scan::home}, {2, scan::ins},  {3, scan::del},  {4, scan::end},  {5, scan::pgUp},
-    {6, scan::pgDn}, {7, scan::home}, {8, scan::end},  {11, scan::f1},  {12, scan::f2},
-    {13, scan::f3},  {14, scan::f4},  {15, scan::f5},  {17, scan::f6},  {18, scan::f7},
-    {19, scan::f8},  {20, scan::f9},  {21, scan::f10},
+    {1, key::home}, {2, key::ins},  {3, key::del},  {4, key::end},  {5, key::pgUp},
+    {6, key::pgDn}, {7, key::home}, {8, key::end},  {11, key::f1},  {12, key::f2},
+    {13, key::f3},  {14, key::f4},  {15, key::f5},  {17, key::f6},  {18, key::f7},
+    {19, key::f8},  {20, key::f9},  {21, key::f10},
 }};
 
 // The letters that end ESC [ x, ESC [ 1 ; m x and ESC O x.
 struct LetterKey {
     char letter;
-    char scanCode;
-    char ctrlScanCode;  // 0: CTRL with this key has no PC code
+    PcKey key;
+    std::optional<PcKey> withCtrl;  // none: CTRL with this key has no PC code
 };
 constexpr std::array<LetterKey, 10> letterKeys = {{
-    {'A', scan::up, 0},   {'B', scan::down, 0}, {'C', scan::right, 0}, {'D', scan::left, 0},
-    {'H', scan::home, 0}, {'F', scan::end, 0},  {'P', scan::f1, scan::ctrlF1},
-    {'Q', scan::f2, scan::ctrlF2}, {'R', scan::f3, scan::ctrlF3}, {'S', scan::f4, scan::ctrlF4},
+    {'A', key::up, {}},   {'B', key::down, {}}, {'C', key::right, {}}, {'D', key::left, {}},
+    {'H', key::home, {}}, {'F', key::end, {}},  {'P', key::f1, key::ctrlF1},
+    {'Q', key::f2, key::ctrlF2}, {'R', key::f3, key::ctrlF3}, {'S', key::f4, key::ctrlF4},
 }};
+// CTRL with F1-F4 in the ESC [ n ~ forms, n = 11..14.
+constexpr std::array<PcKey, 4> ctrlFunctionKeys = {key::ctrlF1, key::ctrlF2, key::ctrlF3, key::ctrlF4};
 
 // xterm modifier parameter values.
 constexpr int noModifier = 1;
@@ -77,29 +79,28 @@ constexpr char esc = '\x1b';
 struct Step {
     enum Kind { key, nothing, bell, incomplete } kind = nothing;
     std::size_t length = 0;
-    std::string pcKey;
+    PcKey pcKey = PcKey::character(0);
 };
 
-Step keyStep(std::size_t length, std::string pcKey) { return {Step::key, length, std::move(pcKey)}; }
-Step dropStep(std::size_t length) { return {Step::nothing, length, {}}; }
-Step waitStep() { return {Step::incomplete, 0, {}}; }
+Step keyStep(std::size_t length, PcKey pcKey) { return {Step::key, length, pcKey}; }
+Step dropStep(std::size_t length) { return {Step::nothing, length}; }
+Step waitStep() { return {Step::incomplete, 0}; }
 
-std::optional<std::string> letterKey(char letter, int modifier) {
+std::optional<PcKey> letterKey(char letter, int modifier) {
     for (const LetterKey& k : letterKeys) {
         if (k.letter != letter) continue;
-        if (modifier == noModifier) return extendedKey(k.scanCode);
-        if (modifier == ctrlModifier && k.ctrlScanCode != 0) return extendedKey(k.ctrlScanCode);
+        if (modifier == noModifier) return k.key;
+        if (modifier == ctrlModifier) return k.withCtrl;
         return std::nullopt;
     }
     return std::nullopt;
 }
 
-std::optional<std::string> tildeKey(int number, int modifier) {
+std::optional<PcKey> tildeKey(int number, int modifier) {
     for (const TildeKey& k : tildeKeys) {
         if (k.number != number) continue;
-        if (modifier == noModifier) return extendedKey(k.scanCode);
-        if (modifier == ctrlModifier && number >= 11 && number <= 14)
-            return extendedKey(static_cast<char>(scan::ctrlF1 + (number - 11)));
+        if (modifier == noModifier) return k.key;
+        if (modifier == ctrlModifier && number >= 11 && number <= 14) return ctrlFunctionKeys[number - 11];
         return std::nullopt;
     }
     return std::nullopt;
@@ -140,7 +141,7 @@ Step csiStep(std::string_view bytes, bool final) {
     if (first == '[') {  // Linux console F1-F5: ESC [ [ A .. E
         if (n < 4) return final ? dropStep(3) : waitStep();
         char c = bytes[3];
-        if (c >= 'A' && c <= 'E') return keyStep(4, extendedKey(static_cast<char>(scan::f1 + (c - 'A'))));
+        if (c >= 'A' && c <= 'E') return keyStep(4, PcKey::extended(static_cast<unsigned char>(key::f1.scanCode() + (c - 'A'))));
         return dropStep(4);
     }
     if (first < 0x20 || first > 0x7e) return keyStep(2, *altKey('['));  // ALT-[ then this byte
@@ -160,15 +161,15 @@ Step csiStep(std::string_view bytes, bool final) {
     std::string_view params = bytes.substr(2, paramsEnd - 2);
     if (paramsEnd != j || (!params.empty() && params[0] >= '<')) return dropStep(length);
     auto [number, modifier] = parameters(params);
-    std::optional<std::string> key;
+    std::optional<PcKey> found;
     if (last == '~') {
-        key = tildeKey(number, modifier);
+        found = tildeKey(number, modifier);
     } else if (last == '^') {  // rxvt: CTRL with the n~ keys
-        if (number >= 11 && number <= 14) key = tildeKey(number, ctrlModifier);
+        if (number >= 11 && number <= 14) found = tildeKey(number, ctrlModifier);
     } else if (number == 1) {
-        key = letterKey(static_cast<char>(last), modifier);
+        found = letterKey(static_cast<char>(last), modifier);
     }
-    return key ? keyStep(length, *key) : dropStep(length);
+    return found ? keyStep(length, *found) : dropStep(length);
 }
 
 // ESC O x, with an old-style modifier digit as in ESC O 5 P.
@@ -184,12 +185,13 @@ Step ss3Step(std::string_view bytes, bool final) {
     unsigned char c = bytes[j];
     if (c < 0x40 || c > 0x7e) return j == 2 ? keyStep(2, *altKey('O')) : dropStep(j);
     const std::size_t length = j + 1;
-    if (auto key = letterKey(static_cast<char>(c), modifier)) return keyStep(length, *key);
+    if (auto found = letterKey(static_cast<char>(c), modifier)) return keyStep(length, *found);
     if (modifier != noModifier) return dropStep(length);
     // The keypad in application mode.
-    if (c == 'M') return keyStep(length, "\r");
-    if (c == 'X') return keyStep(length, "=");
-    if (c >= 'j' && c <= 'y') return keyStep(length, std::string(1, "*+,-./0123456789"[c - 'j']));
+    if (c == 'M') return keyStep(length, key::enter);
+    if (c == 'X') return keyStep(length, PcKey::character('='));
+    if (c >= 'j' && c <= 'y')
+        return keyStep(length, PcKey::character(static_cast<unsigned char>("*+,-./0123456789"[c - 'j'])));
     return dropStep(length);
 }
 
@@ -232,10 +234,10 @@ Step highStep(std::string_view bytes, bool final) {
     if (length > 0) {
         auto code = unicodeToCp437(codePoint);
         // The glyphs of codes 1-31 are not typed: as keys they would be commands.
-        if (!code || *code < 32) return {Step::bell, static_cast<std::size_t>(length), {}};
-        return keyStep(static_cast<std::size_t>(length), std::string(1, static_cast<char>(*code)));
+        if (!code || *code < 32) return {Step::bell, static_cast<std::size_t>(length)};
+        return keyStep(static_cast<std::size_t>(length), PcKey::character(static_cast<unsigned char>(*code)));
     }
-    if (auto key = altKey(static_cast<unsigned char>(bytes[0]) & 0x7f)) return keyStep(1, *key);
+    if (auto alt = altKey(static_cast<unsigned char>(bytes[0]) & 0x7f)) return keyStep(1, *alt);
     return dropStep(1);
 }
 
@@ -246,20 +248,20 @@ Step nextStep(std::string_view bytes, bool final) {
     auto b = static_cast<unsigned char>(bytes[0]);
     if (b == esc) return escapeStep(bytes, final);
     if (b == 0) return dropStep(1);
-    if (b == 0x7f || b == 0x08) return keyStep(1, "\x08");
-    if (b < 0x80) return keyStep(1, std::string(1, static_cast<char>(b)));
+    if (b == 0x7f || b == 0x08) return keyStep(1, key::backspace);
+    if (b < 0x80) return keyStep(1, PcKey::character(b));
     return highStep(bytes, final);
 }
 
 Step escapeStep(std::string_view bytes, bool final) {
-    if (bytes.size() == 1) return final ? keyStep(1, "\x1b") : waitStep();
+    if (bytes.size() == 1) return final ? keyStep(1, key::esc) : waitStep();
     auto next = static_cast<unsigned char>(bytes[1]);
     if (next == '[') return csiStep(bytes, final);
     if (next == 'O') return ss3Step(bytes, final);
     if (next == esc) {
         // ESC ESC [ ... is ALT with a cursor or function key: no PC key.
-        if (bytes.size() == 2) return final ? keyStep(1, "\x1b") : waitStep();
-        if (bytes[2] != '[' && bytes[2] != 'O') return keyStep(1, "\x1b");
+        if (bytes.size() == 2) return final ? keyStep(1, key::esc) : waitStep();
+        if (bytes[2] != '[' && bytes[2] != 'O') return keyStep(1, key::esc);
         Step inner = escapeStep(bytes.substr(1), final);
         if (inner.kind == Step::incomplete) return inner;
         return dropStep(1 + inner.length);
@@ -269,7 +271,7 @@ Step escapeStep(std::string_view bytes, bool final) {
         if (inner.kind == Step::incomplete) return inner;
         return dropStep(1 + inner.length);
     }
-    if (auto key = altKey(next)) return keyStep(2, *key);
+    if (auto alt = altKey(next)) return keyStep(2, *alt);
     return dropStep(2);
 }
 
@@ -280,7 +282,7 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final) {
     while (result.consumed < bytes.size()) {
         Step step = nextStep(bytes.substr(result.consumed), final);
         if (step.kind == Step::incomplete) break;
-        if (step.kind == Step::key) result.keys.push_back(std::move(step.pcKey));
+        if (step.kind == Step::key) result.keys.push_back(step.pcKey);
         if (step.kind == Step::bell) ++result.bells;
         result.consumed += step.length;
     }

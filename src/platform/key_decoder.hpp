@@ -2,14 +2,15 @@
 // Terminal input bytes to PC keys. A pure function so that every terminal's
 // byte sequences can be tested as tables, whatever TERM says.
 #include <cstddef>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/pc_key.hpp"
 
 namespace okupad {
 
 struct DecodedKeys {
-    std::vector<std::string> keys;  // PC keys, see keyboard.hpp
+    std::vector<PcKey> keys;
     std::size_t consumed = 0;       // bytes of the input used up
     int bells = 0;                  // characters CP437 lacks (each rings the bell)
 };

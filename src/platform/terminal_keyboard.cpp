@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
-#include <iterator>
 
 #include "platform/key_decoder.hpp"
 
@@ -26,9 +25,9 @@ std::chrono::milliseconds escapeDelay() {
 
 TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal), escDelay_(escapeDelay()) {}
 
-std::string TerminalKeyboard::readKey() {
+PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
-    std::string key = std::move(pendingKeys_.front());
+    PcKey key = pendingKeys_.front();
     pendingKeys_.erase(pendingKeys_.begin());
     return key;
 }
@@ -40,8 +39,7 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final);
     pendingBytes_.erase(0, decoded.consumed);
-    pendingKeys_.insert(pendingKeys_.end(), std::make_move_iterator(decoded.keys.begin()),
-                        std::make_move_iterator(decoded.keys.end()));
+    pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
 }
 

@@ -12,7 +12,7 @@ namespace okupad {
 class TerminalKeyboard : public Keyboard {
 public:
     explicit TerminalKeyboard(Terminal& terminal);
-    std::string readKey() override;
+    PcKey readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
     // Thrown while waiting when a hang-up or termination signal arrived or
@@ -23,7 +23,7 @@ private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::string pendingBytes_;
-    std::vector<std::string> pendingKeys_;
+    std::vector<PcKey> pendingKeys_;
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
 };

@@ -9,12 +9,6 @@
 
 namespace okupad {
 
-namespace {
-constexpr int escKey = 27;
-constexpr int backspaceKey = 8;
-constexpr int enterKey = 13;
-}  // namespace
-
 std::optional<std::string> askLine(Editor& ed, std::string_view question) {
     clearPromptRow(ed);
     ed.console.write(question);
@@ -35,11 +29,10 @@ std::optional<std::string> askLineAtCursor(Editor& ed) {
     bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
-        std::string key = ed.keyboard.readKey();
-        if (key.empty()) continue;
-        if (key.size() == 1 && key[0] == escKey) return std::nullopt;
-        if (key == extendedKey(scan::f1)) return answer;
-        if (key.size() == 1 && key[0] == backspaceKey) {
+        PcKey key = ed.keyboard.readKey();
+        if (key == key::esc) return std::nullopt;
+        if (key == key::f1) return answer;
+        if (key == key::backspace) {
             if (answer.empty()) continue;
             answer.pop_back();
             moveToCell(current);
@@ -49,21 +42,22 @@ std::optional<std::string> askLineAtCursor(Editor& ed) {
             cornerFilled = false;
             continue;
         }
-        if (key.size() == 1 && key[0] == enterKey) {
+        if (key == key::enter) {
             moveToCell(std::min(current + 1, lastCell));
             return answer;
         }
         // A key whose echo would not fit on the screen is refused, so the
         // answer never holds more than row 25 shows.
-        int width = static_cast<int>(key.size());
+        const std::string echo = key.bytes();
+        int width = static_cast<int>(echo.size());
         int first = cellAtCursor();
         if (cornerFilled || first + width - 1 > lastCell) continue;
         con.showCursor(true);
-        con.write(key);
+        con.write(echo);
         // An extended key fills two cells; the second is the last one written.
         current = first + width - 1;
         cornerFilled = current == lastCell;
-        answer += key;
+        answer += echo;
     }
 }
 
@@ -74,8 +68,7 @@ bool askYesNo(Editor& ed, std::string_view question) {
     con.showCursor(true);
     con.write(std::string(question) + " (Y/N)");
     for (;;) {
-        std::string key = ed.keyboard.readKey();
-        auto code = static_cast<unsigned char>(key[0]);
+        unsigned char code = ed.keyboard.readKey().code();
         if (code < 33) continue;
         char answer = static_cast<char>(code < 128 ? std::toupper(code) : code);
         con.write(std::string(1, answer));
@@ -94,14 +87,13 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
     bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
-        std::string key = ed.keyboard.readKey();
-        if (key.size() != 1) continue;
-        auto code = static_cast<unsigned char>(key[0]);
-        if (code == enterKey) {
+        PcKey key = ed.keyboard.readKey();
+        if (key.isExtended()) continue;
+        if (key == key::enter) {
             con.newLine();
             return text;
         }
-        if (code == backspaceKey) {
+        if (key == key::backspace) {
             if (text.empty()) continue;
             text.pop_back();
             if (hidden) continue;
@@ -113,16 +105,16 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
             cornerFilled = false;
             continue;
         }
-        if (code < 32) continue;
+        if (!key.isPrintable()) continue;
         if (hidden) {
-            text += key;
+            text += key.bytes();
             continue;
         }
         if (cornerFilled) continue;
         echoed.emplace_back(con.cursorRow(), con.cursorCol());
         cornerFilled = echoed.back() == std::pair{Console::rows, Console::cols};
-        con.write(key);
-        text += key;
+        con.write(key.bytes());
+        text += key.bytes();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "model/editor_error.hpp"
 #include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
 
 namespace okupad {
 
@@ -17,7 +18,7 @@ void createWorkFile(Editor& ed) {
     } catch (const DosError&) {
     }
     closeAllFiles(ed);
-    ed.step = createWorkFileReference;
+    StepReference creating(ed, createWorkFileReference);
     s.session.workFile1 = ed.files.open(s.session.workFile1Name, FileMode::append);
 }
 

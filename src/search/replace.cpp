@@ -78,9 +78,9 @@ private:
         clearPromptRow(ed_);
         ed_.console.write(matchQuestion);
         for (;;) {
-            std::string key = ed_.keyboard.readKey();
-            if (key.size() != 1) continue;
-            char c = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+            PcKey key = ed_.keyboard.readKey();
+            if (key.isExtended()) continue;
+            char c = static_cast<char>(std::toupper(key.code()));
             if (c == 'R' || c == 'S' || c == 'E' || c == 'N' || c == 'P') return c;
         }
     }
@@ -137,7 +137,6 @@ private:
 
 ResumePoint replaceCommand(Editor& ed) {
     for (;;) {
-        commitRow(ed);
         std::string answer = askLine(ed, "Enter OLD/NEW :").value_or("");
         if (answer.empty()) return ResumePoint::redisplayStatus;
         std::size_t slash = answer.find('/');

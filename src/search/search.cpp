@@ -53,7 +53,6 @@ void showMatch(Editor& ed, Match m, std::size_t typedLength) {
 
 ResumePoint searchCommand(Editor& ed) {
     EditorState& s = ed.state;
-    commitRow(ed);
     std::string prompt = "Enter search string ";
     if (!s.lastSearch.empty()) prompt += "(" + s.lastSearch + ")";
     std::optional<std::string> typed = askLine(ed, prompt + ":");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "support/harness.hpp"
 
@@ -140,21 +141,20 @@ TEST(AltKeys, AHundredThousandLinesAreReadToTheEnd) {
 
 TEST(AltKeys, TranslatesOnlyKeysOfTheTable) {
     struct Case {
-        std::string key;
-        bool translated;
-        std::string after;
+        PcKey key;
+        std::optional<PcKey> after;  // none: not an ALT key of the table
     };
     TestEditor t;
     t.ed.state.altKeyTable[13].assignedChar = 130;  // Q
     t.ed.state.altKeyTable[1].assignedChar = 'x';   // 1, scan code 120
-    for (const Case& c : {Case{extendedKey(16), true, "\x82"}, Case{extendedKey(static_cast<char>(120)), true, "x"},
-                          Case{extendedKey(17), true, std::string(1, '\0')},
-                          Case{extendedKey(104), false, extendedKey(104)},  // ALT-F1
-                          Case{extendedKey(scan::f1), false, extendedKey(scan::f1)},
-                          Case{"q", false, "q"}}) {
-        t.ed.state.keyText = c.key;
-        EXPECT_EQ(translateAltKey(t.ed), c.translated) << static_cast<int>(c.key.back());
-        EXPECT_EQ(t.ed.state.keyText, c.after) << static_cast<int>(c.key.back());
+    for (const Case& c : {Case{PcKey::extended(16), PcKey::character(130)},
+                          Case{PcKey::extended(120), PcKey::character('x')},
+                          Case{PcKey::extended(17), PcKey::character(0)},
+                          Case{PcKey::extended(104), std::nullopt},  // ALT-F1
+                          Case{key::f1, std::nullopt},
+                          Case{PcKey::character('q'), std::nullopt},
+                          Case{PcKey::character(16), std::nullopt}}) {
+        EXPECT_EQ(translateAltKey(t.ed.state, c.key), c.after) << testing::PrintToString(c.key);
     }
 }
 

@@ -362,9 +362,24 @@ TEST(ExitDialog, Answers) {
         }
         if (!c.savePrompt && !c.ends) {
             EXPECT_EQ(t.row(25), menu1) << c.keys;
-            EXPECT_EQ(t.ed.state.resultFlag, 0) << c.keys;
         }
         EXPECT_EQ(filesIn(t.dir.path()), before) << c.keys;
+    }
+}
+
+TEST(ExitDialog, TellsWhetherToSaveOrGoOnEditing) {
+    struct Case {
+        const char* keys;
+        ExitChoice choice;
+    };
+    for (Case c : {Case{"<Enter>", ExitChoice::save}, Case{"y", ExitChoice::save}, Case{"Y", ExitChoice::save},
+                   Case{"nN", ExitChoice::keepEditing}, Case{"n<Esc>", ExitChoice::keepEditing},
+                   Case{"n<Enter>", ExitChoice::keepEditing}, Case{"xq", ExitChoice::keepEditing}}) {
+        TestEditor t;
+        t.start();
+        t.keys.add(c.keys);
+        EXPECT_EQ(confirmExit(t.ed), c.choice) << c.keys;
+        EXPECT_EQ(t.keys.pending(), 0u) << c.keys;
     }
 }
 

@@ -37,7 +37,7 @@ TEST(Cp437, TypedAsUtf8EveryCharacterCodeArrivesAsItself) {
         if (code >= 32 && code < 127) continue;  // plain ASCII bytes
         DecodedKeys decoded = decodeKeys(utf8(cp437ToUnicode(static_cast<unsigned char>(code))), true);
         ASSERT_EQ(decoded.keys.size(), 1u) << code;
-        EXPECT_EQ(static_cast<unsigned char>(decoded.keys[0][0]), code);
+        EXPECT_EQ(decoded.keys[0], PcKey::character(static_cast<unsigned char>(code)));
     }
 }
 

@@ -6,15 +6,30 @@
 #include <string>
 #include <vector>
 
-#include "platform/keyboard.hpp"
+#include "platform/pc_key.hpp"
+#include "support/pc_key_print.hpp"
 
 namespace okupad {
 namespace {
 
-using Keys = std::vector<std::string>;
+// An expected key: a character written as a one-character string, or an
+// extended key.
+struct ExpectedKey {
+    ExpectedKey(PcKey key) : key(key) {}
+    ExpectedKey(const std::string& one) : key(PcKey::character(static_cast<unsigned char>(one.at(0)))) {}
+    ExpectedKey(const char* one) : ExpectedKey(std::string(one)) {}
+    PcKey key;
+};
 
-std::string ext(char scanCode) { return extendedKey(scanCode); }
-std::string ext(int scanCode) { return extendedKey(static_cast<char>(scanCode)); }
+struct Keys : std::vector<PcKey> {
+    Keys() = default;
+    Keys(std::initializer_list<ExpectedKey> keys) {
+        for (const ExpectedKey& k : keys) push_back(k.key);
+    }
+    explicit Keys(const std::vector<PcKey>& keys) : std::vector<PcKey>(keys) {}
+};
+
+PcKey ext(int scanCode) { return PcKey::extended(static_cast<unsigned char>(scanCode)); }
 
 struct DecodeCase {
     const char* name;
@@ -71,17 +86,17 @@ INSTANTIATE_TEST_SUITE_P(
     Xterm, WholeInput,
     testing::Values(
         DecodeCase{"arrows", esc + "[A" + esc + "[B" + esc + "[C" + esc + "[D",
-                   {ext(scan::up), ext(scan::down), ext(scan::right), ext(scan::left)}},
-        DecodeCase{"homeEnd", esc + "[H" + esc + "[F", {ext(scan::home), ext(scan::end)}},
+                   {key::up, key::down, key::right, key::left}},
+        DecodeCase{"homeEnd", esc + "[H" + esc + "[F", {key::home, key::end}},
         DecodeCase{"cursorBlock", esc + "[2~" + esc + "[3~" + esc + "[5~" + esc + "[6~",
-                   {ext(scan::ins), ext(scan::del), ext(scan::pgUp), ext(scan::pgDn)}},
+                   {key::ins, key::del, key::pgUp, key::pgDn}},
         DecodeCase{"f1ToF4", esc + "OP" + esc + "OQ" + esc + "OR" + esc + "OS",
-                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4)}},
+                   {key::f1, key::f2, key::f3, key::f4}},
         DecodeCase{"f5ToF10", esc + "[15~" + esc + "[17~" + esc + "[18~" + esc + "[19~" + esc + "[20~" + esc + "[21~",
-                   {ext(scan::f5), ext(scan::f6), ext(scan::f7), ext(scan::f8), ext(scan::f9), ext(scan::f10)}},
+                   {key::f5, key::f6, key::f7, key::f8, key::f9, key::f10}},
         DecodeCase{"ctrlF1ToF4", esc + "[1;5P" + esc + "[1;5Q" + esc + "[1;5R" + esc + "[1;5S",
-                   {ext(scan::ctrlF1), ext(scan::ctrlF2), ext(scan::ctrlF3), ext(scan::ctrlF4)}},
-        DecodeCase{"ctrlF1Numbered", esc + "[11;5~" + esc + "[14;5~", {ext(scan::ctrlF1), ext(scan::ctrlF4)}},
+                   {key::ctrlF1, key::ctrlF2, key::ctrlF3, key::ctrlF4}},
+        DecodeCase{"ctrlF1Numbered", esc + "[11;5~" + esc + "[14;5~", {key::ctrlF1, key::ctrlF4}},
         DecodeCase{"ctrlF5HasNoPcKey", esc + "[15;5~" + "x", {"x"}},
         DecodeCase{"shiftF1Dropped", esc + "[1;2P", {}},
         DecodeCase{"ctrlUpDropped", esc + "[1;5A", {}},
@@ -89,24 +104,24 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"f11F12Dropped", esc + "[23~" + esc + "[24~", {}},
         DecodeCase{"backTabDropped", esc + "[Z", {}},
         DecodeCase{"focusAndMouseModesDropped", esc + "[I" + esc + "[O" + esc + "[?1;2c", {}},
-        DecodeCase{"explicitPlainModifier", esc + "[1;1A", {ext(scan::up)}},
+        DecodeCase{"explicitPlainModifier", esc + "[1;1A", {key::up}},
         DecodeCase{"ss3Arrows", esc + "OA" + esc + "OD" + esc + "OH" + esc + "OF",
-                   {ext(scan::up), ext(scan::left), ext(scan::home), ext(scan::end)}},
-        DecodeCase{"ss3OldModifier", esc + "O5P", {ext(scan::ctrlF1)}},
+                   {key::up, key::left, key::home, key::end}},
+        DecodeCase{"ss3OldModifier", esc + "O5P", {key::ctrlF1}},
         DecodeCase{"keypadApplication", esc + "OM" + esc + "Oq" + esc + "Ok", {"\r", "1", "+"}}));
 
 INSTANTIATE_TEST_SUITE_P(
     OtherTerminals, WholeInput,
     testing::Values(
-        DecodeCase{"screenHomeEnd", esc + "[1~" + esc + "[4~", {ext(scan::home), ext(scan::end)}},
-        DecodeCase{"rxvtHomeEnd", esc + "[7~" + esc + "[8~", {ext(scan::home), ext(scan::end)}},
+        DecodeCase{"screenHomeEnd", esc + "[1~" + esc + "[4~", {key::home, key::end}},
+        DecodeCase{"rxvtHomeEnd", esc + "[7~" + esc + "[8~", {key::home, key::end}},
         DecodeCase{"rxvtF1", esc + "[11~" + esc + "[12~" + esc + "[13~" + esc + "[14~",
-                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4)}},
-        DecodeCase{"rxvtCtrlF", esc + "[11^" + esc + "[14^", {ext(scan::ctrlF1), ext(scan::ctrlF4)}},
+                   {key::f1, key::f2, key::f3, key::f4}},
+        DecodeCase{"rxvtCtrlF", esc + "[11^" + esc + "[14^", {key::ctrlF1, key::ctrlF4}},
         DecodeCase{"rxvtShiftKeysDropped", esc + "[2$" + "a", {"a"}},
         DecodeCase{"rxvtCtrlArrowsDropped", esc + "Oa" + esc + "[5^", {}},
         DecodeCase{"linuxF1ToF5", esc + "[[A" + esc + "[[B" + esc + "[[C" + esc + "[[D" + esc + "[[E",
-                   {ext(scan::f1), ext(scan::f2), ext(scan::f3), ext(scan::f4), ext(scan::f5)}},
+                   {key::f1, key::f2, key::f3, key::f4, key::f5}},
         DecodeCase{"linuxUnknown", esc + "[[Z" + "b", {"b"}}));
 
 INSTANTIATE_TEST_SUITE_P(
@@ -175,9 +190,9 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsDecodesOnce) {
         DecodedKeys first = decodeKeys(whole.substr(0, cut), false);
         std::string rest = whole.substr(first.consumed);
         DecodedKeys second = decodeKeys(rest, true);
-        Keys keys = first.keys;
+        Keys keys(first.keys);
         keys.insert(keys.end(), second.keys.begin(), second.keys.end());
-        EXPECT_EQ(keys, (Keys{"a", ext(scan::ctrlF1), "z"})) << "cut at " << cut;
+        EXPECT_EQ(keys, (Keys{"a", key::ctrlF1, "z"})) << "cut at " << cut;
     }
 }
 
@@ -192,8 +207,8 @@ TEST(KeyDecoder, ArbitraryBytesGiveOnlyPcKeys) {
         EXPECT_LE(held.consumed, bytes.size());
         DecodedKeys decoded = decodeKeys(bytes, true);
         EXPECT_EQ(decoded.consumed, bytes.size());
-        for (const std::string& key : decoded.keys) {
-            EXPECT_TRUE(key.size() == 1 ? key[0] != '\0' : isExtended(key));
+        for (PcKey key : decoded.keys) {
+            EXPECT_TRUE(key.isExtended() ? key.code() == 0 : key.code() != 0);
         }
     }
 }

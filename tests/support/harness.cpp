@@ -18,33 +18,22 @@ namespace okupad::test {
 
 namespace {
 
-const std::map<std::string, std::string>& namedKeys() {
-    static const std::map<std::string, std::string> names = [] {
-        std::map<std::string, std::string> m = {
-            {"Enter", "\r"},
-            {"Esc", "\x1b"},
-            {"BS", "\b"},
-            {"Tab", "\t"},
-            {"lt", "<"},
-            {"Up", extendedKey(scan::up)},
-            {"Down", extendedKey(scan::down)},
-            {"Left", extendedKey(scan::left)},
-            {"Right", extendedKey(scan::right)},
-            {"Home", extendedKey(scan::home)},
-            {"End", extendedKey(scan::end)},
-            {"PgUp", extendedKey(scan::pgUp)},
-            {"PgDn", extendedKey(scan::pgDn)},
-            {"Ins", extendedKey(scan::ins)},
-            {"Del", extendedKey(scan::del)},
-            {"^F1", extendedKey(scan::ctrlF1)},
-            {"^F2", extendedKey(scan::ctrlF2)},
-            {"^F3", extendedKey(scan::ctrlF3)},
-            {"^F4", extendedKey(scan::ctrlF4)},
+const std::map<std::string, PcKey>& namedKeys() {
+    static const std::map<std::string, PcKey> names = [] {
+        std::map<std::string, PcKey> m = {
+            {"Enter", key::enter},   {"Esc", key::esc},       {"BS", key::backspace},  {"Tab", key::tab},
+            {"lt", PcKey::character('<')},
+            {"Up", key::up},         {"Down", key::down},     {"Left", key::left},     {"Right", key::right},
+            {"Home", key::home},     {"End", key::end},       {"PgUp", key::pgUp},     {"PgDn", key::pgDn},
+            {"Ins", key::ins},       {"Del", key::del},
+            {"^F1", key::ctrlF1},    {"^F2", key::ctrlF2},    {"^F3", key::ctrlF3},    {"^F4", key::ctrlF4},
+            {"F1", key::f1},         {"F2", key::f2},         {"F3", key::f3},         {"F4", key::f4},
+            {"F5", key::f5},         {"F6", key::f6},         {"F7", key::f7},         {"F8", key::f8},
+            {"F9", key::f9},         {"F10", key::f10},
         };
-        for (int f = 1; f <= 10; ++f) m["F" + std::to_string(f)] = extendedKey(static_cast<char>(';' + f - 1));
-        for (char c = 'A'; c <= 'Z'; ++c) m[std::string("^") + c] = std::string(1, static_cast<char>(c - 'A' + 1));
+        for (char c = 'A'; c <= 'Z'; ++c) m.emplace(std::string("^") + c, key::ctrl(c));
         for (const AltKey& k : builtInAltKeys())
-            m[std::string("A-") + k.keyName] = extendedKey(static_cast<char>(k.scanCode));
+            m.emplace(std::string("A-") + k.keyName, PcKey::extended(static_cast<unsigned char>(k.scanCode)));
         return m;
     }();
     return names;
@@ -52,20 +41,20 @@ const std::map<std::string, std::string>& namedKeys() {
 
 }  // namespace
 
-std::vector<std::string> parseKeys(std::string_view script) {
-    std::vector<std::string> keys;
+std::vector<PcKey> parseKeys(std::string_view script) {
+    std::vector<PcKey> keys;
     for (std::size_t i = 0; i < script.size(); ++i) {
         if (script[i] != '<') {
-            keys.emplace_back(1, script[i]);
+            keys.push_back(PcKey::character(static_cast<unsigned char>(script[i])));
             continue;
         }
         std::size_t close = script.find('>', i + 1);
         if (close == std::string_view::npos) throw std::invalid_argument("unclosed key name");
         std::string name(script.substr(i + 1, close - i - 1));
         if (!name.empty() && name[0] == '#') {
-            keys.emplace_back(1, static_cast<char>(std::stoi(name.substr(1))));
+            keys.push_back(PcKey::character(static_cast<unsigned char>(std::stoi(name.substr(1)))));
         } else if (name.rfind("ext", 0) == 0) {
-            keys.push_back(extendedKey(static_cast<char>(std::stoi(name.substr(3)))));
+            keys.push_back(PcKey::extended(static_cast<unsigned char>(std::stoi(name.substr(3)))));
         } else {
             auto found = namedKeys().find(name);
             if (found == namedKeys().end()) throw std::invalid_argument("unknown key <" + name + ">");
@@ -77,12 +66,12 @@ std::vector<std::string> parseKeys(std::string_view script) {
 }
 
 void ScriptedKeyboard::add(std::string_view script) {
-    for (std::string& key : parseKeys(script)) keys_.push_back(std::move(key));
+    for (PcKey key : parseKeys(script)) keys_.push_back(key);
 }
 
-std::string ScriptedKeyboard::readKey() {
+PcKey ScriptedKeyboard::readKey() {
     if (keys_.empty()) throw ScriptEnded{};
-    std::string key = std::move(keys_.front());
+    PcKey key = keys_.front();
     keys_.pop_front();
     return key;
 }

@@ -15,6 +15,8 @@
 #include "screen/console.hpp"
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/pc_key.hpp"
+#include "support/pc_key_print.hpp"
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
 
@@ -24,19 +26,19 @@ namespace okupad::test {
 // <Enter> <Esc> <BS> <Tab> <F1>..<F10> <^F1>..<^F4> <Up> <Down> <Left> <Right>
 // <Home> <End> <PgUp> <PgDn> <Ins> <Del> <^A>..<^Z> <A-Q> (ALT keys) <#130>
 // (any code), <ext59> (code 0 and any scan code) and <lt> for "<".
-std::vector<std::string> parseKeys(std::string_view script);
+std::vector<PcKey> parseKeys(std::string_view script);
 
 struct ScriptEnded {};
 
 class ScriptedKeyboard : public Keyboard {
 public:
     void add(std::string_view script);
-    std::string readKey() override;
+    PcKey readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::size_t pending() const { return keys_.size(); }
 
 private:
-    std::deque<std::string> keys_;
+    std::deque<PcKey> keys_;
 };
 
 class RecordingSound : public Sound {
