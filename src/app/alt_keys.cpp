@@ -80,10 +80,10 @@ void loadAltKeys(Editor& ed) {
 
 std::optional<PcKey> translateAltKey(const EditorState& state, PcKey key) {
     if (!key.isExtended()) return std::nullopt;
-    for (const AltKey& k : state.altKeyTable) {
-        if (k.scanCode == key.scanCode()) return PcKey::character(static_cast<unsigned char>(k.assignedChar));
-    }
-    return std::nullopt;
+    const auto& table = state.altKeyTable;
+    const auto* found = std::find_if(table.begin(), table.end(), [key](const AltKey& k) { return k.scanCode == key.scanCode(); });
+    if (found == table.end()) return std::nullopt;
+    return PcKey::character(static_cast<unsigned char>(found->assignedChar));
 }
 
 ResumePoint listAltKeys(Editor& ed) {
