@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "model/blanks.hpp"
+#include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "screen/step_reference.hpp"
@@ -17,13 +19,7 @@ constexpr int loadReference = 1401;
 // A key line needs a name and one character; longer lines are read only this far.
 constexpr std::size_t keyLineLimit = 4096;
 
-std::string normalisedName(std::string name) {
-    name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') + 1);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return name;
-}
+std::string normalisedName(const std::string& name) { return upperAscii(withoutBlanksAround(name)); }
 
 // The console never scrolls, so the running text of the start-up messages
 // moves the screen up itself when it reaches the bottom row.

@@ -43,18 +43,10 @@ std::vector<int> numbersOf(const std::string& line) {
     for (;;) {
         while (i < line.size() && separator(i)) ++i;
         if (i == line.size()) return numbers;
-        bool negative = line[i] == '-';
-        if (line[i] == '-' || line[i] == '+') ++i;
-        std::size_t digits = i;
-        long value = 0;
-        for (; i < line.size() && line[i] >= '0' && line[i] <= '9'; ++i) {
-            value = value * 10 + (line[i] - '0');
-            if (value > 32768) damaged();
-        }
-        if (i == digits || (i < line.size() && !separator(i))) damaged();
-        if (negative) value = -value;
-        if (value > 32767) damaged();
-        numbers.push_back(static_cast<int>(value));
+        const LeadingInteger number = leadingInteger(std::string_view(line).substr(i));
+        i += number.length;
+        if (!number.hasDigits || !number.fits || (i < line.size() && !separator(i))) damaged();
+        numbers.push_back(number.value);
     }
 }
 

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "model/blanks.hpp"
+#include "model/text_form.hpp"
 #include "app/alt_keys.hpp"
 #include "screen/screen.hpp"
 #include "app/error_recovery.hpp"
@@ -38,7 +40,7 @@ public:
             while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) ++pos_;
         } else {
             while (pos_ < text_.size() && text_[pos_] != ',' && !atLineEnd()) value += text_[pos_++];
-            value.erase(value.find_last_not_of(' ') + 1);
+            value = withoutTrailingBlanks(std::move(value));
         }
         skipSeparator();
         return value;
@@ -47,17 +49,9 @@ public:
     std::optional<int> integer() {
         std::optional<std::string> text = item();
         if (!text) return std::nullopt;
-        std::size_t i = 0;
-        bool negative = false;
-        if (i < text->size() && ((*text)[i] == '-' || (*text)[i] == '+')) negative = (*text)[i++] == '-';
-        long value = 0;
-        for (; i < text->size() && (*text)[i] >= '0' && (*text)[i] <= '9'; ++i) {
-            value = value * 10 + ((*text)[i] - '0');
-            if (value > 32768) return std::nullopt;  // overflow ends the reading
-        }
-        if (negative) value = -value;
-        if (value > 32767) return std::nullopt;
-        return static_cast<int>(value);
+        const LeadingInteger number = leadingInteger(*text);
+        if (!number.fits) return std::nullopt;  // overflow ends the reading
+        return number.value;
     }
 
     std::optional<std::string> wholeLine() {

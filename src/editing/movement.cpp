@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/blanks.hpp"
 #include "screen/screen.hpp"
 #include "screen/window.hpp"
 
@@ -27,11 +28,6 @@ void storeRowAlways(Editor& ed) {
     if (s.lineDirty == 0 && ed.doc.line(cursorLine(ed)).size() > rowCells) return;
     s.lineDirty = 1;
     commitRow(ed);
-}
-
-std::size_t lengthWithoutTrailingBlanks(const std::string& text) {
-    std::size_t last = text.find_last_not_of(' ');
-    return last == std::string::npos ? 0 : last + 1;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/blanks.hpp"
 #include "editing/movement.hpp"
 #include "screen/screen.hpp"
 #include "screen/window.hpp"
@@ -14,17 +15,6 @@ namespace {
 constexpr int rowCells = 79;
 constexpr int wrapEchoRow = 13;
 constexpr int wrapScroll = 11;
-
-std::string withoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
-std::string withoutBlanksAround(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Columns from..to (counted from 1) of the captured cells; empty when none.
 std::string columns(const std::string& cells, int from, int to) {

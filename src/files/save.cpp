@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "screen/step_reference.hpp"
@@ -23,7 +24,8 @@ constexpr const char* backupPause = "mfp1p1p1";
 // The next key with the letters a-z in capitals.
 PcKey upperKey(Editor& ed) {
     PcKey key = ed.keyboard.readKey();
-    if (key.code() >= 'a' && key.code() <= 'z') return PcKey::character(static_cast<unsigned char>(key.code() - 'a' + 'A'));
+    if (key.isExtended()) return key;
+    return PcKey::character(static_cast<unsigned char>(upperAscii(static_cast<char>(key.code()))));
     return key;
 }
 

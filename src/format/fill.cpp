@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "model/blanks.hpp"
 #include "screen/screen.hpp"
 #include "model/editor_error.hpp"
 
@@ -75,8 +76,7 @@ FilledParagraph fillParagraph(const Document& doc, int start, int lineLength, in
             result.stop = i;
             break;
         }
-        std::size_t first = line.find_first_not_of(' ');
-        std::string text = line.substr(first, line.find_last_not_of(' ') - first + 1);
+        std::string text = withoutBlanksAround(line);
         // A line too long for the accumulator goes in as consecutive pieces
         // of the same text; only its end gets the joining blank.
         while (text.size() > pieceLimit) {

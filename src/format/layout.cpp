@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/blanks.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
@@ -11,12 +12,6 @@ namespace okupad {
 namespace {
 
 constexpr int rulerWidth = 79;
-
-std::string stripped(const std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 int textWidth(const EditorState& s) { return s.layout.lineLength - s.layout.leftMargin + 1; }
 
@@ -77,7 +72,7 @@ ResumePoint justifyLine(Editor& ed) {
     EditorState& s = ed.state;
     captureRow(ed);
     s.lineDirty = 1;
-    std::string text = stripped(s.lineBuffer);
+    std::string text = withoutBlanksAround(s.lineBuffer);
     int len = static_cast<int>(text.size());
     if (len > textWidth(s) - 1) {
         ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
@@ -96,7 +91,7 @@ ResumePoint centreLine(Editor& ed) {
     EditorState& s = ed.state;
     captureRow(ed);
     s.lineDirty = 1;
-    std::string text = stripped(s.lineBuffer);
+    std::string text = withoutBlanksAround(s.lineBuffer);
     int len = static_cast<int>(text.size());
     if (len > textWidth(s)) return ResumePoint::echoCursorCell;
     int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.layout.leftMargin - 1));

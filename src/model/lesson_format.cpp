@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "model/blanks.hpp"
 #include "model/text_form.hpp"
+#include "platform/ascii.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {
@@ -62,7 +64,7 @@ void writeLessonFile(Files& files, const std::string& name, const Document& doc)
 }
 
 std::string storedLessonLine(std::string line) {
-    line.erase(line.find_last_not_of(' ') + 1);
+    line = withoutTrailingBlanks(std::move(line));
     if (line.size() > lessonLineLimit) line.resize(lessonLineLimit);
     return line;
 }
@@ -105,11 +107,10 @@ std::string decodeProtectedLine(std::string_view line, int fileKey) {
 }
 
 int passwordValue(std::string_view password) {
-    std::string_view typed = password.substr(0, password.find_last_not_of(' ') + 1);
+    std::string_view typed = password.substr(0, lengthWithoutTrailingBlanks(password));
     std::int16_t sum = 0;
     for (char ch : typed) {
-        auto code = static_cast<unsigned char>(ch);
-        if (code >= 'a' && code <= 'z') code = static_cast<unsigned char>(code - 'a' + 'A');
+        const auto code = static_cast<unsigned char>(upperAscii(ch));
         sum = static_cast<std::int16_t>(sum + code);
     }
     return std::abs(sum % protection::passwordModulus) + protection::passwordAddend;

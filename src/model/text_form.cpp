@@ -41,4 +41,20 @@ double answerValue(std::string_view text) {
 
 int answerNumber(std::string_view text) { return roundHalfEven(answerValue(text)); }
 
+LeadingInteger leadingInteger(std::string_view text) {
+    LeadingInteger number;
+    std::size_t i = 0;
+    const bool negative = !text.empty() && text[0] == '-';
+    if (!text.empty() && (text[0] == '-' || text[0] == '+')) ++i;
+    long magnitude = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        number.hasDigits = true;
+        if (magnitude <= 32768) magnitude = magnitude * 10 + (text[i] - '0');
+    }
+    number.length = i;
+    number.fits = magnitude <= (negative ? 32768 : 32767);
+    if (number.fits) number.value = static_cast<int>(negative ? -magnitude : magnitude);
+    return number;
+}
+
 }  // namespace okupad

@@ -19,4 +19,14 @@ double answerValue(std::string_view text);
 // Rounds halves to the even neighbour, as layout arithmetic does.
 int roundHalfEven(double value);
 
+// The 16-bit signed integer at the very start of a text: an optional sign and
+// the digits after it.
+struct LeadingInteger {
+    int value = 0;           // 0 without digits
+    std::size_t length = 0;  // the sign and the digits
+    bool hasDigits = false;
+    bool fits = true;  // within -32768..32767
+};
+LeadingInteger leadingInteger(std::string_view text);
+
 }  // namespace okupad

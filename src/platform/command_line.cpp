@@ -1,6 +1,6 @@
 #include "platform/command_line.hpp"
 
-#include <algorithm>
+#include "platform/ascii.hpp"
 
 namespace okupad {
 
@@ -11,9 +11,7 @@ std::string joinCommandLine(int argc, char** argv) {
         text += argv[i];
     }
     text.erase(0, text.find_first_not_of(' '));
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return text;
+    return upperAscii(text);
 }
 
 }  // namespace okupad

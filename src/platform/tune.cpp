@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/ascii.hpp"
 #include "platform/sound.hpp"
 
 namespace okupad {
@@ -13,7 +14,7 @@ public:
     explicit TuneReader(std::string_view music) {
         for (char c : music) {
             if (c == ' ') continue;
-            text_ += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+            text_ += upperAscii(c);
         }
     }
 

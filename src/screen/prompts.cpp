@@ -1,10 +1,10 @@
 #include "screen/prompts.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
+#include "platform/ascii.hpp"
 #include "screen/screen.hpp"
 
 namespace okupad {
@@ -70,7 +70,7 @@ bool askYesNo(Editor& ed, std::string_view question) {
     for (;;) {
         unsigned char code = ed.keyboard.readKey().code();
         if (code < 33) continue;
-        char answer = static_cast<char>(code < 128 ? std::toupper(code) : code);
+        char answer = upperAscii(static_cast<char>(code));
         con.write(std::string(1, answer));
         if (answer == 'Y' || answer == 'N') return answer == 'Y';
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/blanks.hpp"
 #include "model/text_form.hpp"
 #include "model/editor_error.hpp"
 
@@ -133,9 +134,7 @@ void storeRow(Editor& ed) {
         return;
     }
     if (n > Document::maxLines) throw EditorError(err::badArgument, storeRowReference);
-    std::string text = s.lineBuffer;
-    text.erase(text.find_last_not_of(' ') + 1);
-    ed.doc.setLine(n, std::move(text));
+    ed.doc.setLine(n, withoutTrailingBlanks(s.lineBuffer));
     if (n > ed.doc.lastLine()) {
         ed.doc.setLastLine(n);
         drawEndMarkers(ed);

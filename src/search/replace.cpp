@@ -1,9 +1,9 @@
 #include "search/replace.hpp"
 
 #include <algorithm>
-#include <cctype>
 #include <string>
 
+#include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 
@@ -80,7 +80,7 @@ private:
         for (;;) {
             PcKey key = ed_.keyboard.readKey();
             if (key.isExtended()) continue;
-            char c = static_cast<char>(std::toupper(key.code()));
+            char c = upperAscii(static_cast<char>(key.code()));
             if (c == 'R' || c == 'S' || c == 'E' || c == 'N' || c == 'P') return c;
         }
     }

@@ -4,15 +4,11 @@
 
 #include <random>
 
+#include "model/blanks.hpp"
 #include "support/text_setup.hpp"
 
 namespace okupad::test {
 namespace {
-
-std::string withoutTrailing(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 class Editing : public ::testing::Test {
 protected:
@@ -157,7 +153,7 @@ TEST_F(Editing, TypingPastTheLineLengthWrapsAtTheLastBlank) {
         EXPECT_EQ(cells(t, 3, 1, 10), (c.carried + blanks(10)).substr(0, 10));
         EXPECT_EQ(t.ed.state.lineDirty, 1);
         t.send("<Down>");
-        EXPECT_EQ(t.ed.doc.line(2), withoutTrailing(c.carried));
+        EXPECT_EQ(t.ed.doc.line(2), withoutTrailingBlanks(c.carried));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "model/blanks.hpp"
 #include "support/harness.hpp"
 
 namespace okupad::test {
@@ -102,11 +103,6 @@ TEST(LessonRun, ABufferFileThatCannotBeWrittenGoesToTheErrorScreen) {
 
 namespace okupad::test {
 namespace {
-
-std::string withoutTrailingBlanks(std::string text) {
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
 
 std::string fortyLines() {
     std::string text;

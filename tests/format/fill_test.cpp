@@ -2,6 +2,7 @@
 
 #include <sstream>
 
+#include "model/blanks.hpp"
 #include "screen/screen.hpp"
 #include "format/fill.hpp"
 #include "support/harness.hpp"
@@ -153,7 +154,7 @@ TEST(Fill, ALineLongerThanTheAccumulatorIsTakenInPieces) {
             EXPECT_LE(out.size(), 40u);
             joined += out;
         }
-        EXPECT_EQ(joined, line.substr(0, line.find_last_not_of(' ') + 1) + " next ");
+        EXPECT_EQ(joined, withoutTrailingBlanks(line) + " next ");
     }
 }
 

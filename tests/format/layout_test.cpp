@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/blanks.hpp"
 #include "screen/screen.hpp"
 #include "format/layout.hpp"
 #include "support/harness.hpp"
@@ -164,9 +165,7 @@ TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
     t.ed.state.layout.lineLength = c.lineLength;
     showRow(t, c.row);
     t.send("<^J>");
-    std::string text = c.row.substr(c.row.find_first_not_of(' '));
-    text.erase(text.find_last_not_of(' ') + 1);
-    std::string expected = std::string(c.firstCol - 1, ' ') + text;
+    std::string expected = std::string(c.firstCol - 1, ' ') + withoutBlanksAround(c.row);
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
     EXPECT_EQ(t.ed.state.window.cursorCol, c.cursorCol);

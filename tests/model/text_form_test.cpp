@@ -32,5 +32,36 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"-" + std::string(60, '9'), -32768},
                       NumberCase{"0." + std::string(60, '0') + "1", 0}));
 
+TEST(LeadingInteger, ReadsASignAndDigitsWithinSixteenBits) {
+    struct Case {
+        std::string text;
+        int value;
+        std::size_t length;
+        bool hasDigits;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"12", 12, 2, true, true},
+        {"+7,3", 7, 2, true, true},
+        {"-32768", -32768, 6, true, true},
+        {"32767x", 32767, 5, true, true},
+        {"32768", 0, 5, true, false},
+        {"-32769", 0, 6, true, false},
+        {std::string(30, '9'), 0, 30, true, false},
+        {std::string(30, '0') + "5", 5, 31, true, true},
+        {"-", 0, 1, false, true},
+        {" 5", 0, 0, false, true},
+        {"", 0, 0, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const LeadingInteger number = leadingInteger(c.text);
+        EXPECT_EQ(number.value, c.value);
+        EXPECT_EQ(number.length, c.length);
+        EXPECT_EQ(number.hasDigits, c.hasDigits);
+        EXPECT_EQ(number.fits, c.fits);
+    }
+}
+
 }  // namespace
 }  // namespace okupad::test
