@@ -3,13 +3,9 @@
 namespace okupad {
 
 std::array<AltKey, altKeyCount> builtInAltKeys() {
-    return {{{'`', 41},  {'1', 120}, {'2', 121}, {'3', 122}, {'4', 123}, {'5', 124}, {'6', 125},
-             {'7', 126}, {'8', 127}, {'9', 128}, {'0', 129}, {'-', 130}, {'=', 131}, {'Q', 16},
-             {'W', 17},  {'E', 18},  {'R', 19},  {'T', 20},  {'Y', 21},  {'U', 22},  {'I', 23},
-             {'O', 24},  {'P', 25},  {'[', 26},  {']', 27},  {'\\', 43}, {'A', 30},  {'S', 31},
-             {'D', 32},  {'F', 33},  {'G', 34},  {'H', 35},  {'J', 36},  {'K', 37},  {'L', 38},
-             {';', 39},  {'\'', 40}, {'Z', 44},  {'X', 45},  {'C', 46},  {'V', 47},  {'B', 48},
-             {'N', 49},  {'M', 50},  {',', 51},  {'.', 52},  {'/', 53}}};
+    std::array<AltKey, altKeyCount> keys;
+    for (std::size_t i = 0; i < keys.size(); ++i) keys[i] = {altScanCodes[i].name(), altScanCodes[i].scanCode};
+    return keys;
 }
 
 std::array<std::string, 6> initialMenuTexts() {

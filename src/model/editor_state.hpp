@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alt_scan_codes.hpp"
 #include "platform/files.hpp"
 
 namespace okupad {
@@ -16,7 +17,7 @@ struct AltKey {
     int scanCode;
     int assignedChar = 0;
 };
-constexpr int altKeyCount = 47;
+constexpr std::size_t altKeyCount = altScanCodes.size();
 std::array<AltKey, altKeyCount> builtInAltKeys();
 
 inline const std::string pressEnterText = "Press Enter: ";

@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/alt_scan_codes.hpp"
 #include "platform/cp437.hpp"
 #include "platform/pc_key.hpp"
 
@@ -11,36 +12,12 @@ namespace okupad {
 
 namespace {
 
-// Keys of the main block with their PC scan codes for ALT + that key. A
-// shifted character stands for its key (US layout), as on the PC, where
-// ALT-SHIFT-1 is ALT-1.
-struct AltKey {
-    char plain;
-    char shifted;
-    // cppcheck misses the read through the iterator that altKey() finds.
-    // cppcheck-suppress unusedStructMember
-    char scanCode;
-};
-constexpr std::array<AltKey, 47> altKeys = {{
-    {'`', '~', 41},  {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122}, {'4', '$', 123},
-    {'5', '%', 124}, {'6', '^', 125}, {'7', '&', 126}, {'8', '*', 127}, {'9', '(', static_cast<char>(128)},
-    {'0', ')', static_cast<char>(129)}, {'-', '_', static_cast<char>(130)},
-    {'=', '+', static_cast<char>(131)},
-    {'q', 'Q', 16},  {'w', 'W', 17},  {'e', 'E', 18},  {'r', 'R', 19},  {'t', 'T', 20},
-    {'y', 'Y', 21},  {'u', 'U', 22},  {'i', 'I', 23},  {'o', 'O', 24},  {'p', 'P', 25},
-    {'[', '{', 26},  {']', '}', 27},  {'\\', '|', 43}, {'a', 'A', 30},  {'s', 'S', 31},
-    {'d', 'D', 32},  {'f', 'F', 33},  {'g', 'G', 34},  {'h', 'H', 35},  {'j', 'J', 36},
-    {'k', 'K', 37},  {'l', 'L', 38},  {';', ':', 39},  {'\'', '"', 40}, {'z', 'Z', 44},
-    {'x', 'X', 45},  {'c', 'C', 46},  {'v', 'V', 47},  {'b', 'B', 48},  {'n', 'N', 49},
-    {'m', 'M', 50},  {',', '<', 51},  {'.', '>', 52},  {'/', '?', 53},
-}};
-
 std::optional<PcKey> altKey(unsigned char c) {
-    const auto* found = std::find_if(altKeys.begin(), altKeys.end(), [c](const AltKey& k) {
-        return c == static_cast<unsigned char>(k.plain) || c == static_cast<unsigned char>(k.shifted);
+    const auto* found = std::find_if(altScanCodes.begin(), altScanCodes.end(), [c](const AltScanCode& k) {
+        return c == static_cast<unsigned char>(k.unshifted) || c == static_cast<unsigned char>(k.shifted);
     });
-    if (found == altKeys.end()) return std::nullopt;
-    return PcKey::extended(static_cast<unsigned char>(found->scanCode));
+    if (found == altScanCodes.end()) return std::nullopt;
+    return PcKey::extended(found->scanCode);
 }
 
 // The n of the ESC [ n ~ forms (xterm, VT220, rxvt, screen, Linux console).

@@ -124,6 +124,21 @@ INSTANTIATE_TEST_SUITE_P(
                    {key::f1, key::f2, key::f3, key::f4, key::f5}},
         DecodeCase{"linuxUnknown", esc + "[[Z" + "b", {"b"}}));
 
+// ESC before each character: ALT with that key.
+std::string escBefore(std::string_view chars) {
+    std::string bytes;
+    for (char c : chars) bytes += esc + c;
+    return bytes;
+}
+
+// ALT with the keys of the main block, row by row.
+const Keys mainBlockAltKeys = {
+    ext(41), ext(120), ext(121), ext(122), ext(123), ext(124), ext(125), ext(126), ext(127), ext(128),
+    ext(129), ext(130), ext(131), ext(16), ext(17), ext(18), ext(19), ext(20), ext(21), ext(22),
+    ext(23), ext(24), ext(25), ext(26), ext(27), ext(43), ext(30), ext(31), ext(32), ext(33),
+    ext(34), ext(35), ext(36), ext(37), ext(38), ext(39), ext(40), ext(44), ext(45), ext(46),
+    ext(47), ext(48), ext(49), ext(50), ext(51), ext(52), ext(53)};
+
 INSTANTIATE_TEST_SUITE_P(
     Alt, WholeInput,
     testing::Values(DecodeCase{"escLetter", esc + "q", {ext(16)}},
@@ -145,7 +160,11 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"altWithoutPcKey", esc + " " + esc + "\r" + esc + "\x7f", {}},
                     DecodeCase{"altNonAsciiDropped", esc + "\xc3\xa9" + "x", {"x"}},
                     DecodeCase{"altCursorKeyDropped", esc + esc + "[A" + "x", {"x"}},
-                    DecodeCase{"escThenEscAlt", esc + esc + "q", {"\x1b", ext(16)}}));
+                    DecodeCase{"escThenEscAlt", esc + esc + "q", {"\x1b", ext(16)}},
+                    DecodeCase{"everyMainBlockKey", escBefore("`1234567890-=qwertyuiop[]\\asdfghjkl;'zxcvbnm,./"),
+                               mainBlockAltKeys},
+                    DecodeCase{"everyShiftedMainBlockKey",
+                               escBefore("~!@#$%^&*()_+QWERTYUIOP{}|ASDFGHJKL:\"ZXCVBNM<>?"), mainBlockAltKeys}));
 
 INSTANTIATE_TEST_SUITE_P(
     Broken, WholeInput,
