@@ -43,7 +43,7 @@ ResumePoint exitCommand(Editor& ed) {
     return saveDocument(ed);
 }
 
-using enum TypedRow;
+using enum RowFirst;
 
 constexpr std::array keyBindings = {
     KeyBinding{key::enter, "New line", newLineCommand, 1601, leftAlone},

@@ -13,7 +13,7 @@ namespace okupad {
 
 using CommandHandler = ResumePoint (*)(Editor&);
 
-enum class TypedRow {
+enum class RowFirst {
     storedFirst,  // the dispatcher commits the cursor's row first
     leftAlone,    // the command itself decides when, or needs the row as typed
 };
@@ -23,7 +23,7 @@ struct KeyBinding {
     std::string_view name;
     CommandHandler handler;
     int reference;
-    TypedRow typedRow;
+    RowFirst typedRow;
 };
 
 std::span<const KeyBinding> keyMap();

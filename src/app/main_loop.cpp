@@ -20,14 +20,13 @@ constexpr int insertReference = 1607;
 constexpr int wordWrapReference = 1608;
 
 ResumePoint typeCharacter(Editor& ed, PcKey key) {
-    EditorState& s = ed.state;
-    if (s.insertMode) {
-        s.lineDirty = 1;
+    if (ed.state.insertMode) {
+        ed.typedRow.markTyped();
         StepReference inserting(ed, insertReference);
         if (insertCharacter(ed, key) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
     }
     ed.console.write(key.bytes());
-    s.lineDirty = 1;
+    ed.typedRow.markTyped();
     return ResumePoint::syncColumn;
 }
 
@@ -70,7 +69,7 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     const KeyBinding* binding = bindingOf(key);
     if (binding == nullptr) return ResumePoint::awaitKey;
     StepReference running(ed, binding->reference);
-    if (binding->typedRow == TypedRow::storedFirst) commitRow(ed);
+    if (binding->typedRow == RowFirst::storedFirst) commitRow(ed);
     return binding->handler(ed);
 }
 

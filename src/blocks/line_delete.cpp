@@ -36,8 +36,7 @@ ResumePoint deleteToEndCommand(Editor& ed) {
 ResumePoint deleteWordCommand(Editor& ed) {
     EditorState& s = ed.state;
     ed.console.showCursor(false);
-    captureRow(ed);
-    const std::string& cells = s.lineBuffer;
+    const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     // The first blank right of the cursor within the 79 columns, else 80.
     const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.window.cursorCol));
     const int next = blank == std::string::npos ? 80 : static_cast<int>(blank) + 1;

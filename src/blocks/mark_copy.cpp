@@ -73,7 +73,7 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
     if (inserting) {
         // The row about to be stored extends the document to the cursor line.
         int last = ed.doc.lastLine();
-        if (s.lineDirty == 1) last = std::max(last, line);
+        if (ed.typedRow.typed()) last = std::max(last, line);
         if (!roomForLines(ed, line <= last ? last + count : line + count - 1))
             return ResumePoint::redisplayStatus;
     } else {

@@ -24,9 +24,8 @@ void placeCursor(Editor& ed) {
 // below the text becomes part of the document. A clean row that shows only
 // the start of a longer line is left alone: storing it would cut the line.
 void storeRowAlways(Editor& ed) {
-    EditorState& s = ed.state;
-    if (s.lineDirty == 0 && ed.doc.line(cursorLine(ed)).size() > rowCells) return;
-    s.lineDirty = 1;
+    if (!ed.typedRow.typed() && ed.doc.line(cursorLine(ed)).size() > rowCells) return;
+    ed.typedRow.markTyped();
     commitRow(ed);
 }
 

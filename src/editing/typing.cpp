@@ -77,7 +77,7 @@ void joinWithLineAbove(Editor& ed, bool rowChanged) {
         redrawWindow(ed);
     }
     // Every row now pictures its document line.
-    s.lineDirty = 0;
+    ed.typedRow.markStored();
 }
 
 ResumePoint upAfterJoin(Editor& ed) {
@@ -94,7 +94,7 @@ ResumePoint upAfterJoin(Editor& ed) {
 
 ResumePoint changeCase(Editor& ed, char from, char to) {
     EditorState& s = ed.state;
-    s.lineDirty = 1;
+    ed.typedRow.markTyped();
     unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
     if (c >= from && c <= to) c = static_cast<unsigned char>(c - from + (from == 'a' ? 'A' : 'a'));
     writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
@@ -105,8 +105,7 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
 
 InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
-    captureRow(ed);
-    const std::string cells = s.lineBuffer;
+    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     const std::string text = withoutTrailingBlanks(cells);
     int len = length(text);
     if (len < s.window.cursorCol) return InsertOutcome::typeOver;
@@ -158,8 +157,7 @@ ResumePoint wordWrap(Editor& ed) {
         return ResumePoint::loopTop;
     }
     ed.console.showCursor(false);
-    captureRow(ed);
-    const std::string cells = s.lineBuffer;
+    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     int b = s.layout.lineLength - 1;
     while (b >= 1 && cells[b - 1] != ' ') --b;
     bool atBlank = b >= 1;
@@ -185,7 +183,7 @@ ResumePoint wordWrap(Editor& ed) {
         }
         ++s.window.cursorRow;
         writeAt(ed, s.window.cursorRow, s.layout.leftMargin, carried);
-        s.lineDirty = 1;
+        ed.typedRow.markTyped();
         return ResumePoint::syncColumn;
     }
 
@@ -206,14 +204,14 @@ ResumePoint toggleInsertCommand(Editor& ed) {
 
 ResumePoint backspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
-    bool rowChanged = s.lineDirty == 1;
-    s.lineDirty = 1;
+    bool rowChanged = ed.typedRow.typed();
+    ed.typedRow.markTyped();
     if (s.window.cursorCol > s.layout.leftMargin) {
         --s.window.cursorCol;
-        captureRow(ed);
+        const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
         ed.console.showCursor(false);
         if (s.window.cursorCol <= rowCells)
-            writeAt(ed, s.window.cursorRow, s.window.cursorCol, columns(s.lineBuffer, s.window.cursorCol + 1, rowCells) + " ");
+            writeAt(ed, s.window.cursorRow, s.window.cursorCol, columns(cells, s.window.cursorCol + 1, rowCells) + " ");
         ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         ed.console.showCursor(true);
         return ResumePoint::echoCursorCell;
@@ -224,8 +222,7 @@ ResumePoint backspaceCommand(Editor& ed) {
 
 ResumePoint deleteCharacterCommand(Editor& ed) {
     EditorState& s = ed.state;
-    captureRow(ed);
-    const std::string cells = s.lineBuffer;
+    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(false);
     if (length(withoutTrailingBlanks(cells)) < s.window.cursorCol) {
@@ -235,14 +232,14 @@ ResumePoint deleteCharacterCommand(Editor& ed) {
         commitRow(ed);
         s.window.cursorCol = 1;
         ++s.window.cursorRow;
-        bool rowChanged = s.lineDirty == 1;
-        s.lineDirty = 1;
+        bool rowChanged = ed.typedRow.typed();
+        ed.typedRow.markTyped();
         joinWithLineAbove(ed, rowChanged);
         return upAfterJoin(ed);
     }
     const std::string rest = columns(cells, s.window.cursorCol + 1, rowCells);
     writeAt(ed, s.window.cursorRow, s.window.cursorCol, rest + " ");
-    s.lineDirty = 1;
+    ed.typedRow.markTyped();
     if (rest.find_first_not_of(' ') == std::string::npos) deleteToEnd(ed);
     return ResumePoint::loopTop;
 }
@@ -251,15 +248,14 @@ ResumePoint newLineCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (!roomBelowCursorLine(ed)) return ResumePoint::loopTop;
     ed.console.showCursor(false);
-    captureRow(ed);
-    const std::string cells = s.lineBuffer;
+    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     int line = cursorLine(ed);
     openLine(ed, line + 1);
     ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1));
     writeAt(ed, s.window.cursorRow, 1, std::string(80, ' '));
     ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, rowCells));
     redrawWindow(ed);
-    s.lineDirty = 0;
+    ed.typedRow.markStored();
     s.window.cursorCol = s.layout.leftMargin;
     if (s.window.cursorRow >= lastTextRow) {
         s.window.cursorRow = lastTextRow;

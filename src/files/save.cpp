@@ -26,7 +26,6 @@ PcKey upperKey(Editor& ed) {
     PcKey key = ed.keyboard.readKey();
     if (key.isExtended()) return key;
     return PcKey::character(static_cast<unsigned char>(upperAscii(static_cast<char>(key.code()))));
-    return key;
 }
 
 // Leaves a valid name in fileName; false when the save is abandoned.

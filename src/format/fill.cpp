@@ -91,7 +91,7 @@ FilledParagraph fillParagraph(const Document& doc, int start, int lineLength, in
 
 ResumePoint fillCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.lineDirty = 0;
+    ed.typedRow.markStored();
     storeRow(ed);
     ed.console.showCursor(false);
     writeAt(ed, 1, 1, "FILL TEXT");

@@ -70,34 +70,32 @@ ResumePoint setTabStops(Editor& ed) {
 
 ResumePoint justifyLine(Editor& ed) {
     EditorState& s = ed.state;
-    captureRow(ed);
-    s.lineDirty = 1;
-    std::string text = withoutBlanksAround(s.lineBuffer);
+    std::string text = withoutBlanksAround(ed.typedRow.capture(ed.console, s.window.cursorRow));
+    ed.typedRow.markTyped();
     int len = static_cast<int>(text.size());
     if (len > textWidth(s) - 1) {
         ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         return ResumePoint::syncColumn;
     }
     int pad = textWidth(s) - len + s.layout.leftMargin - 2;
-    s.lineBuffer = std::string(pad, ' ') + text;
-    writeLaidOutRow(ed, s.lineBuffer);
+    const std::string laidOut = std::string(pad, ' ') + text;
+    writeLaidOutRow(ed, laidOut);
     // Right after the text, which ends one column short of the line length,
     // so that no word wrap follows.
-    ed.console.moveTo(s.window.cursorRow, static_cast<int>(s.lineBuffer.size()) + 1);
+    ed.console.moveTo(s.window.cursorRow, static_cast<int>(laidOut.size()) + 1);
     return ResumePoint::syncColumn;
 }
 
 ResumePoint centreLine(Editor& ed) {
     EditorState& s = ed.state;
-    captureRow(ed);
-    s.lineDirty = 1;
-    std::string text = withoutBlanksAround(s.lineBuffer);
+    std::string text = withoutBlanksAround(ed.typedRow.capture(ed.console, s.window.cursorRow));
+    ed.typedRow.markTyped();
     int len = static_cast<int>(text.size());
     if (len > textWidth(s)) return ResumePoint::echoCursorCell;
     int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.layout.leftMargin - 1));
-    s.lineBuffer = std::string(pad, ' ') + text;
-    writeLaidOutRow(ed, s.lineBuffer);
-    s.window.cursorCol = static_cast<int>(s.lineBuffer.size()) + 1;
+    const std::string laidOut = std::string(pad, ' ') + text;
+    writeLaidOutRow(ed, laidOut);
+    s.window.cursorCol = static_cast<int>(laidOut.size()) + 1;
     return ResumePoint::echoCursorCell;
 }
 

@@ -104,9 +104,6 @@ struct EditorState {
     bool insertMode = true;
     std::string lastSearch;
     std::array<AltKey, altKeyCount> altKeyTable = builtInAltKeys();
-
-    int lineDirty = 0;
-    std::string lineBuffer;
 };
 
 }  // namespace okupad

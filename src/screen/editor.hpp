@@ -10,6 +10,7 @@
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
 #include "screen/console.hpp"
+#include "screen/typed_row.hpp"
 
 namespace okupad {
 
@@ -19,6 +20,7 @@ struct Editor {
 
     EditorState state;
     Document doc;
+    TypedRow typedRow;
     Console& console;
     Keyboard& keyboard;
     Files& files;

@@ -3,15 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "model/blanks.hpp"
 #include "model/text_form.hpp"
-#include "model/editor_error.hpp"
 
 namespace okupad {
-
-namespace {
-constexpr int storeRowReference = 1202;
-}
 
 void useTextColours(Editor& ed) { ed.console.setColours(ed.state.colours.textFg, ed.state.colours.textBg); }
 void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.colours.markFg, ed.state.colours.markBg); }
@@ -121,31 +115,18 @@ void redrawWindow(Editor& ed) {
 
 void nextMenu(Editor& ed) { ed.state.menu.index = ed.state.menu.index % 6 + 1; }
 
-void captureRow(Editor& ed) {
-    ed.state.lineBuffer = ed.console.rowText(ed.state.window.cursorRow).substr(0, 79);
-}
-
 void storeRow(Editor& ed) {
-    captureRow(ed);
-    EditorState& s = ed.state;
-    int n = s.window.topLine + s.window.cursorRow - 1;
-    if (n < 1) {
-        s.lineBuffer.clear();
-        return;
-    }
-    if (n > Document::maxLines) throw EditorError(err::badArgument, storeRowReference);
-    ed.doc.setLine(n, withoutTrailingBlanks(s.lineBuffer));
-    if (n > ed.doc.lastLine()) {
-        ed.doc.setLastLine(n);
+    const WindowState& w = ed.state.window;
+    if (ed.typedRow.store(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1) == TypedRow::Stored::lineAtNewEnd)
         drawEndMarkers(ed);
-    }
 }
 
 void commitRow(Editor& ed) {
     EditorState& s = ed.state;
-    if (s.lineDirty == 0) return;
-    s.lineDirty = 0;
-    storeRow(ed);
+    const WindowState& w = s.window;
+    TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1);
+    if (stored == TypedRow::Stored::notTyped) return;
+    if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
     if (s.block.shown) {
         s.block.shown = false;
         redrawWindow(ed);

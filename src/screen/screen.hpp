@@ -20,7 +20,8 @@ void drawStatus(Editor& ed);
 void updateStatusNumbers(Editor& ed);
 void redrawWindow(Editor& ed);
 void nextMenu(Editor& ed);
-void captureRow(Editor& ed);
+// The typed row into the document, with what the screen shows of it: storeRow
+// always, commitRow when it was typed, which also ends a block highlight.
 void storeRow(Editor& ed);
 void commitRow(Editor& ed);
 

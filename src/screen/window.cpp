@@ -34,13 +34,13 @@ void deleteToEnd(Editor& ed) {
     int first = cursorLine(ed);
     s.block.shown = false;
     blankFromCursor(ed);
-    s.lineDirty = 1;
+    ed.typedRow.markTyped();
     if (first > ed.doc.lastLine()) return;
     if (s.window.cursorCol == s.layout.leftMargin) {
         deleteLines(ed, first, 1);
         // The row now pictures the line that moved up (or nothing); storing it
         // again would cut a long line to the row or bring a removed last line back.
-        s.lineDirty = 0;
+        ed.typedRow.markStored();
         return;
     }
     std::string text = ed.doc.line(first);

@@ -187,7 +187,7 @@ TEST(AltKeys, ListingShowsTwentyCharactersAnEntryFourToARow) {
     back.start("abc<^F2><Enter>");
     EXPECT_EQ(back.row(2).substr(0, 4), "abc ") << "the window is back";
     EXPECT_EQ(back.ed.doc.line(1), "abc") << "the typed row was stored before the listing";
-    EXPECT_EQ(back.ed.state.lineDirty, 0);
+    EXPECT_FALSE(back.ed.typedRow.typed());
     EXPECT_EQ(back.console.cursorRow(), 2);
     EXPECT_EQ(back.console.cursorCol(), 4);
 }

@@ -87,7 +87,7 @@ TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     t.ed.console.moveTo(t.ed.state.window.cursorRow, 7);
     t.send(" typed");
     rescueAfterHangUp(t.ed);
-    EXPECT_EQ(t.ed.state.lineDirty, 0);
+    EXPECT_FALSE(t.ed.typedRow.typed());
     EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2 typed\r\n");
 }
 

@@ -109,7 +109,7 @@ TEST_F(LineDelete, CtrlDCutsTheLineAtTheCursor) {
     t.send("<^D>");
     EXPECT_EQ(t.ed.doc.line(1), "abcde");
     EXPECT_EQ(t.row(2), "abcde" + blanks(75));
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.ed.state.window.cursorCol, 6);
     EXPECT_EQ(t.ed.doc.lastLine(), 2);
 }
@@ -176,7 +176,7 @@ TEST_F(LineDelete, CtrlWDeletesUpToTheNextBlank) {
         EXPECT_EQ(t.ed.doc.line(2), c.result);
         EXPECT_EQ(t.row(3).substr(0, 79), (c.result + blanks(79)).substr(0, 79));
         EXPECT_EQ(t.ed.state.window.cursorCol, c.col);
-        EXPECT_EQ(t.ed.state.lineDirty, 0);
+        EXPECT_FALSE(t.ed.typedRow.typed());
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
     }
 }

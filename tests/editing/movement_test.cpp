@@ -302,14 +302,14 @@ TEST_P(StoreCases, TypedRowEntersTheDocumentWhenTheRowIsLeft) {
     load(30);
     at(10, 6, 1);  // line 15
     t.send("xyz");
-    ASSERT_EQ(t.ed.state.lineDirty, 1);
+    ASSERT_TRUE(t.ed.typedRow.typed());
     t.send(GetParam().keys);
     if (GetParam().stores) {
         EXPECT_EQ(t.ed.doc.line(15), "xyzb");
-        EXPECT_EQ(t.ed.state.lineDirty, 0);
+        EXPECT_FALSE(t.ed.typedRow.typed());
     } else {
         EXPECT_EQ(t.ed.doc.line(15), lineText(15));
-        EXPECT_EQ(t.ed.state.lineDirty, 1);
+        EXPECT_TRUE(t.ed.typedRow.typed());
     }
 }
 

@@ -51,7 +51,7 @@ TEST_F(Editing, InsertMovesTheRestOfTheRowRight) {
     EXPECT_EQ(cells(t, 2, 1, 13), "012ab3456789 ");
     EXPECT_EQ(t.ed.state.window.cursorCol, 6);
     EXPECT_EQ(t.ed.doc.line(1), "0123456789") << "the document waits until the row is stored";
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
     t.send("<Down>");
     EXPECT_EQ(t.ed.doc.line(1), "012ab3456789");
 }
@@ -151,7 +151,7 @@ TEST_F(Editing, TypingPastTheLineLengthWrapsAtTheLastBlank) {
         EXPECT_EQ(t.ed.state.window.cursorCol, 1 + static_cast<int>(c.carried.size()));
         EXPECT_EQ(cells(t, 2, 1, 21), (c.kept + blanks(21)).substr(0, 21));
         EXPECT_EQ(cells(t, 3, 1, 10), (c.carried + blanks(10)).substr(0, 10));
-        EXPECT_EQ(t.ed.state.lineDirty, 1);
+        EXPECT_TRUE(t.ed.typedRow.typed());
         t.send("<Down>");
         EXPECT_EQ(t.ed.doc.line(2), withoutTrailingBlanks(c.carried));
     }
@@ -200,7 +200,7 @@ TEST_F(Editing, BackspaceInsideTheRowPullsTheRestLeft) {
     t.send("<BS>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
     EXPECT_EQ(t.ed.state.window.cursorCol, 3);
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.ed.doc.line(1), "abcdef");
 }
 
@@ -230,7 +230,7 @@ TEST_F(Editing, BackspaceAtTheMarginJoinsWithTheLineAbove) {
         EXPECT_EQ(t.ed.state.window.cursorRow, c.endRow);
         EXPECT_EQ(t.ed.state.window.cursorCol, c.endCol);
         EXPECT_EQ(t.ed.state.window.topLine, 0);
-        EXPECT_EQ(t.ed.state.lineDirty, 0);
+        EXPECT_FALSE(t.ed.typedRow.typed());
     }
 }
 
@@ -280,7 +280,7 @@ TEST_F(Editing, DelPullsTheRestOfTheRowLeft) {
     t.send("<Del>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
     EXPECT_EQ(t.ed.state.window.cursorCol, 3);
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
     t.send("<Down>");
     EXPECT_EQ(t.ed.doc.line(1), "abdef");
 }
@@ -349,7 +349,7 @@ TEST_F(Editing, EnterSplitsTheLineAtTheCursor) {
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"hello ", "world" + blanks(68), "next"}));
     EXPECT_EQ(t.ed.state.window.cursorRow, 3);
     EXPECT_EQ(t.ed.state.window.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.lineDirty, 0);
+    EXPECT_FALSE(t.ed.typedRow.typed());
     EXPECT_EQ(cells(t, 4, 1, 4), "next");
 }
 
@@ -401,7 +401,7 @@ TEST_F(Editing, CtrlAAndCtrlZChangeTheCaseAndMoveRight) {
         t.send(c.key);
         EXPECT_EQ(t.row(2)[2], c.after);
         EXPECT_EQ(t.ed.state.window.cursorCol, 4);
-        EXPECT_EQ(t.ed.state.lineDirty, 1);
+        EXPECT_TRUE(t.ed.typedRow.typed());
     }
     t.ed.state.layout.lineLength = 40;
     loadLines(t, {"", "x"});

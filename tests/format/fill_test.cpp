@@ -198,7 +198,7 @@ TEST(Fill, StoresTheCursorRowBeforeFilling) {
     t.ed.console.moveTo(3, 5);
     t.send("extra<^F>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));
-    EXPECT_EQ(t.ed.state.lineDirty, 0);
+    EXPECT_FALSE(t.ed.typedRow.typed());
 }
 
 TEST(Fill, ACursorBelowTheDocumentMakesItsLineTheLast) {

@@ -170,7 +170,7 @@ TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
     EXPECT_EQ(t.ed.state.window.cursorCol, c.cursorCol);
     EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.ed.doc.line(1), c.row) << "the row reaches the document when it is committed";
 }
 
@@ -222,7 +222,7 @@ TEST_P(Centre, PadsHalfTheRoomWithHalvesToEven) {
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
     EXPECT_EQ(t.ed.state.window.cursorCol, c.pad + c.length + 1);
-    EXPECT_EQ(t.ed.state.lineDirty, 1);
+    EXPECT_TRUE(t.ed.typedRow.typed());
 }
 
 INSTANTIATE_TEST_SUITE_P(Widths, Centre,

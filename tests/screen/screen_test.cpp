@@ -20,7 +20,7 @@ TEST(Screen, EndMarkerFollowsTheDocument) {
     t.ed.state.window.cursorRow = 6;
     t.ed.console.moveTo(6, 1);
     t.ed.console.write("x");
-    t.ed.state.lineDirty = 1;
+    t.ed.typedRow.markTyped();
     commitRow(t.ed);
     EXPECT_EQ(t.ed.doc.lastLine(), 5);
     EXPECT_EQ(t.ed.doc.line(4), "");
@@ -44,7 +44,7 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
     std::string full(79, 'y');
     full[0] = ' ';
     writeAt(t.ed, 2, 1, full);
-    t.ed.state.lineDirty = 1;
+    t.ed.typedRow.markTyped();
     commitRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), full);
     writeAt(t.ed, 2, 1, "  ab" + std::string(75, ' '));

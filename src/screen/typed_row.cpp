@@ -1,0 +1,36 @@
+#include "screen/typed_row.hpp"
+
+#include "model/blanks.hpp"
+#include "model/editor_error.hpp"
+
+namespace okupad {
+
+namespace {
+constexpr int storeRowReference = 1202;
+}
+
+const std::string& TypedRow::capture(const Console& console, int row) {
+    text_ = console.rowText(row).substr(0, cells);
+    return text_;
+}
+
+TypedRow::Stored TypedRow::store(const Console& console, int row, Document& doc, int line) {
+    capture(console, row);
+    if (line < 1) {
+        text_.clear();
+        return Stored::aboveTheText;
+    }
+    if (line > Document::maxLines) throw EditorError(err::badArgument, storeRowReference);
+    doc.setLine(line, withoutTrailingBlanks(text_));
+    if (line <= doc.lastLine()) return Stored::line;
+    doc.setLastLine(line);
+    return Stored::lineAtNewEnd;
+}
+
+TypedRow::Stored TypedRow::commit(const Console& console, int row, Document& doc, int line) {
+    if (!typed_) return Stored::notTyped;
+    typed_ = false;
+    return store(console, row, doc, line);
+}
+
+}  // namespace okupad
