@@ -1,6 +1,7 @@
 #pragma once
 // Upper-casing of the letters a-z only: every other byte of a code page 437
 // text stays as it is, whatever the locale.
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -9,7 +10,7 @@ namespace okupad {
 constexpr char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 inline std::string upperAscii(std::string text) {
-    for (char& c : text) c = upperAscii(c);
+    std::transform(text.begin(), text.end(), text.begin(), [](char c) { return upperAscii(c); });
     return text;
 }
 
