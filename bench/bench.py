@@ -28,8 +28,11 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from vt import Screen  # noqa: E402
+from limit import Limit, Terminal  # noqa: E402
+import chart  # noqa: E402
 
 ROWS, COLS = 25, 80
+TERM = "xterm-256color"
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -78,6 +81,7 @@ def make_lesson(lines=1500, seed=SEED):
 SHORT_LINE = "lesson text on cards"  # 20 characters; typing starts at column 10
 INSERTED = "a quick brown pupil reads the bright page at noon "  # 50 characters
 TYPED = ("north wind and sun walk over the bright hills of the quiet village now ")[:70]
+SECOND_LINE = "a second card below"
 assert len(SHORT_LINE) == 20 and len(INSERTED) == 50 and len(TYPED) == 70
 
 
@@ -86,11 +90,31 @@ def write_lesson(path, lines):
         f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
 
 
+def burst_lines(size, seed=SEED):
+    """Lines of 66 to 70 characters of words (short enough for every editor's
+    line length) that make `size` bytes typed with Enter between them."""
+    rng = random.Random(seed)
+    lines, total = [], 0
+    while total < size:
+        target = rng.randint(66, 70)
+        line = rng.choice(WORDS)
+        while len(line) < target:
+            line += " " + rng.choice(WORDS)
+        line = line[:target].rstrip()
+        lines.append(line)
+        total += len(line) + 1
+    excess = total - 1 - size
+    if excess > 0:
+        lines[-1] = lines[-1][:len(lines[-1]) - excess].rstrip() or "end"
+    return lines
+
+
 # --- keys -------------------------------------------------------------------
 
 KEYS = {
     "<right>": ("\x1b[C", "\x1bOC"),
     "<down>": ("\x1b[B", "\x1bOB"),
+    "<left>": ("\x1b[D", "\x1bOD"),
     "<pgdn>": "\x1b[6~",
     "<ins>": "\x1b[2~",
     "<f3>": "\x1bOR",
@@ -116,7 +140,7 @@ class Profile:
     """How one editor does each scenario. A step list holds keys sent without
     measuring; the measured key follows."""
 
-    def __init__(self, name, command, top, bottom, search, load, save, before_typing=(), typeover=()):
+    def __init__(self, name, command, top, bottom, search, load, save, before_typing=(), typeover=(), capacity=None):
         self.name = name
         self.command = command
         self.top = top
@@ -126,6 +150,7 @@ class Profile:
         self.save = save        # (steps, measured key, saved file)
         self.before_typing = list(before_typing)
         self.typeover = list(typeover)
+        self.capacity = capacity  # the most lines a document holds; None: no limit
 
 
 def profiles(okupad):
@@ -135,7 +160,7 @@ def profiles(okupad):
             search=lambda term: (["\x13", term], "<enter>"),
             load=([], ["<f5>", "1"], "<enter>"),
             save=(["<f7>", "<enter>", "R"], "Y", "LESSON.OKU"),
-            typeover=["<ins>"]),
+            typeover=["<ins>"], capacity=1500),
         "nano": Profile(
             "nano", ["nano"], "\x1b\\", "\x1b/",
             search=lambda term: (["\x17", term], "<enter>"),
@@ -197,6 +222,8 @@ class Session:
         self.fd = master
         self.screen = Screen(ROWS, COLS)
         self.alive = True
+        self.limit = None   # a Limit: each measured key also gets the least bytes it needed
+        self.limits = []
 
     def _read(self, timeout):
         """One read: bytes read, 0 on a timeout, -1 when the program is gone."""
@@ -252,11 +279,79 @@ class Session:
 
     def key(self, key, quiet):
         """Sends one key; returns its bytes and its key-to-last-byte time."""
+        before = self.screen.snapshot() if self.limit else None
         data = encode(key, self.screen)
         sent = time.perf_counter()
         os.write(self.fd, data)
         total, last = self.settle(quiet, wait_first=1.0, limit=10.0)
+        if self.limit:
+            self.limits.append(self.limit.bytes(before, self.screen.snapshot()))
         return total, (last - sent) if last else None
+
+    def burst(self, data, quiet, until, limit=120.0):
+        """Sends `data` as fast as the editor takes it while reading what it
+        draws; returns the bytes drawn and the time from the first byte sent to
+        the last byte drawn, once the screen shows `until` (None if never).
+        The output is followed on the screen only when the editor is quiet,
+        so that the model's own speed does not count."""
+        before = self.screen.snapshot() if self.limit else None
+        flags = fcntl.fcntl(self.fd, fcntl.F_GETFL)
+        fcntl.fcntl(self.fd, fcntl.F_SETFL, flags | os.O_NONBLOCK)
+        view = memoryview(data)
+        pending = []
+        total, last = 0, None
+        start = time.perf_counter()
+        try:
+            while self.alive:
+                now = time.perf_counter()
+                if now - start > limit:
+                    return total, None
+                if not view:
+                    quiet_for = now - (last or start)
+                    if quiet_for >= quiet:
+                        self.screen.feed(b"".join(pending))
+                        pending.clear()
+                        self._answer()
+                        if until(self.screen):
+                            break
+                        if quiet_for > 3.0:
+                            return total, None
+                    timeout = max(0.0, quiet - quiet_for) if quiet_for < quiet else quiet
+                else:
+                    timeout = 1.0
+                ready_r, ready_w, _ = select.select([self.fd], [self.fd] if view else [], [], timeout)
+                if ready_r:
+                    try:
+                        chunk = os.read(self.fd, 1 << 16)
+                    except BlockingIOError:
+                        chunk = None
+                    except OSError:
+                        chunk = b""
+                    if chunk == b"":
+                        self.alive = False
+                        break
+                    if chunk:
+                        last = time.perf_counter()
+                        total += len(chunk)
+                        pending.append(chunk)
+                if ready_w and view:
+                    try:
+                        n = os.write(self.fd, view[:1 << 16])
+                        view = view[n:]
+                    except BlockingIOError:
+                        pass
+        finally:
+            fcntl.fcntl(self.fd, fcntl.F_SETFL, flags)
+            if pending:
+                self.screen.feed(b"".join(pending))
+        if self.limit:
+            self.limits.append(self.limit.bytes(before, self.screen.snapshot()))
+        return total, ((last or start) - start)
+
+    def _answer(self):
+        for reply in self.screen.responses:
+            os.write(self.fd, reply)
+        self.screen.responses.clear()
 
     def steps(self, keys, quiet):
         for key in keys:
@@ -311,22 +406,28 @@ class Bench:
         # Loading, saving and searching may pause between their outputs (file
         # work); their last byte is looked for over a longer quiet time.
         self.slow_quiet = max(self.quiet, 0.3)
+        self.limit = Limit(Terminal(TERM))
 
     def environment(self, home):
         env = {k: v for k, v in os.environ.items() if not k.startswith("LC_")}
-        env.update(TERM="xterm-256color", LANG="C.UTF-8", HOME=home, OKUPAD_TEMPO="0",
+        env.update(TERM=TERM, LANG="C.UTF-8", HOME=home, OKUPAD_TEMPO="0",
                    XDG_CONFIG_HOME=os.path.join(home, ".config"))
         for name in ("TMUX", "STY", "COLORTERM", "VIMINIT", "EXINIT", "MYVIMRC"):
             env.pop(name, None)
         return env
 
     def directory(self, files):
+        """A work directory with `files`: a name, or (name, lines)."""
         work = tempfile.mkdtemp(prefix="okubench-")
         for name in files:
-            if name == "LESSON.OKU":
+            if isinstance(name, tuple):
+                write_lesson(os.path.join(work, name[0]), name[1])
+            elif name == "LESSON.OKU":
                 write_lesson(os.path.join(work, name), self.lesson)
             elif name == "SHORT.OKU":
                 write_lesson(os.path.join(work, name), [SHORT_LINE])
+            elif name == "TWO.OKU":
+                write_lesson(os.path.join(work, name), [SHORT_LINE, SECOND_LINE])
         return work
 
     def top_line(self, screen):
@@ -344,6 +445,8 @@ class Bench:
     def start(self, profile, files, arguments, until=None):
         work = self.directory(files)
         session = Session(profile.command + arguments, work, self.environment(work))
+        if profile.name == "okupad":
+            session.limit = self.limit
         _, last = session.settle(0.2, wait_first=10.0, limit=10.0, until=until)
         if until is not None and not until(session.screen):
             last = None
@@ -376,14 +479,21 @@ class Bench:
                 cpu_keys[1] += len(record)
             per_key.extend(record)
 
+        def limit_of(key, limits, per=None):
+            """The least bytes of the same keys, on okupad's own screens."""
+            if limits:
+                fig[key + "_limit"] = sum(limits) / (per or len(limits))
+
         # Start-up with the lesson, idle, Down from the top.
         session, work, startup = self.start(profile, ["LESSON.OKU"], ["LESSON.OKU"], lesson_shown)
         fig["startup_ms"] = None if startup is None else startup * 1000
+        rss = session.peak_memory_kb()
+        fig["rss_startup_mb"] = rss / 1024 if rss else None
         fig["idle_cpu_s"] = session.idle(self.args.idle)
         if startup is None:
             fig["notes"].append("no lesson on the first screen")
         else:
-            record, deltas = [], []
+            record, deltas, limits = [], [], len(session.limits)
             cpu = session.cpu()
             for _ in range(n["down"]):
                 top = self.top_line(session.screen)
@@ -397,6 +507,9 @@ class Bench:
                 scrolls = [b for (b, _), d in zip(record, deltas) if d == 1]
                 fig["scroll_bytes_per_line"] = statistics.mean(scrolls) if scrolls else None
                 fig["down_bytes_per_key"] = statistics.mean(b for b, _ in record)
+                least = session.limits[limits:]
+                limit_of("scroll_bytes_per_line", [b for b, d in zip(least, deltas) if d == 1])
+                limit_of("down_bytes_per_key", least)
                 fig["down_scrolls"] = len(scrolls)
                 fig["down_ms"] = median_ms(record)
             else:
@@ -407,7 +520,7 @@ class Bench:
         # PgDn, top and bottom, then a search from the top to the last line.
         session, work, startup2 = self.start(profile, ["LESSON.OKU"], ["LESSON.OKU"], lesson_shown)
         if startup2 is not None:
-            record, moved = [], 0
+            record, moved, limits = [], 0, len(session.limits)
             cpu = session.cpu()
             for _ in range(n["pgdn"]):
                 top = self.top_line(session.screen)
@@ -419,12 +532,13 @@ class Bench:
             if moved > 0:
                 account(None if cpu is None or cpu_after is None else cpu_after - cpu, record)
                 fig["pgdn_bytes_per_line"] = sum(b for b, _ in record) / moved
+                limit_of("pgdn_bytes_per_line", session.limits[limits:], moved)
                 fig["pgdn_lines_per_key"] = moved / len(record)
                 fig["pgdn_ms"] = median_ms(record)
             else:
                 fig["notes"].append("PgDn did not move the window")
 
-            record, reached = [], True
+            record, reached, limits = [], True, len(session.limits)
             cpu = session.cpu()
             for _ in range(n["pairs"]):
                 record.append(session.key(profile.bottom, self.quiet))
@@ -435,12 +549,14 @@ class Bench:
             if reached:
                 account(None if cpu is None or cpu_after is None else cpu_after - cpu, record)
                 fig["topbottom_bytes_per_key"] = statistics.mean(b for b, _ in record)
+                limit_of("topbottom_bytes_per_key", session.limits[limits:])
                 fig["topbottom_ms"] = median_ms(record)
                 steps, measured = profile.search(self.term)
                 session.steps(steps, self.quiet)
                 found = session.key(measured, self.slow_quiet)
                 if session.screen.contains(self.term) and session.screen.contains(self.lesson[-1][:24]):
                     fig["search_bytes"], fig["search_ms"] = found[0], ms(found[1])
+                    limit_of("search_bytes", session.limits[-1:])
                 else:
                     fig["notes"].append("the search did not show the last line")
             else:
@@ -448,31 +564,34 @@ class Bench:
         peaks.append(session.peak_memory_kb())
         self.finish(session, work)
 
-        # Inserting in the middle of a 20-character line.
-        session, work, _ = self.start(profile, ["SHORT.OKU"], ["SHORT.OKU"],
-                                      lambda s: s.contains(SHORT_LINE))
-        session.steps(["<right>"] * 9 + profile.before_typing, self.quiet)
-        text = INSERTED[:n["insert"]]
-        record = []
-        cpu = self.keys(session, list(text), record)
-        expected = SHORT_LINE[:9] + text + SHORT_LINE[9:]
-        if session.screen.contains(expected):
-            account(cpu, record)
-            fig["insert_bytes_per_key"] = statistics.mean(b for b, _ in record)
-            fig["insert_ms"] = median_ms(record)
-        else:
-            fig["notes"].append("inserting in the line did not show the expected text")
-        self.finish(session, work)
+        # Inserting in the middle of a 20-character line: the document's only
+        # line (okupad shows its end arrow on that row), then the first of two.
+        for files, key in ((["SHORT.OKU"], "insert"), (["TWO.OKU"], "insert_free")):
+            session, work, _ = self.start(profile, files, files[:1], lambda s: s.contains(SHORT_LINE))
+            session.steps(["<right>"] * 9 + profile.before_typing, self.quiet)
+            text = INSERTED[:n["insert"]]
+            record, limits = [], len(session.limits)
+            cpu = self.keys(session, list(text), record)
+            expected = SHORT_LINE[:9] + text + SHORT_LINE[9:]
+            if session.screen.contains(expected):
+                account(cpu, record)
+                fig[key + "_bytes_per_key"] = statistics.mean(b for b, _ in record)
+                fig[key + "_ms"] = median_ms(record)
+                limit_of(key + "_bytes_per_key", session.limits[limits:])
+            else:
+                fig["notes"].append("inserting in the line did not show the expected text")
+            self.finish(session, work)
 
         # Typeover on an empty row.
         session, work, _ = self.start(profile, [], profile.load[0])
         session.steps(profile.typeover + profile.before_typing, self.quiet)
         text = TYPED[:n["typeover"]]
-        record = []
+        record, limits = [], len(session.limits)
         cpu = self.keys(session, list(text), record)
         if session.screen.contains(text.rstrip()):
             account(cpu, record)
             fig["typeover_bytes_per_key"] = statistics.mean(b for b, _ in record)
+            limit_of("typeover_bytes_per_key", session.limits[limits:])
             fig["typeover_ms"] = median_ms(record)
         else:
             fig["notes"].append("typing on an empty row did not show the text")
@@ -500,12 +619,108 @@ class Bench:
         peaks.append(session.peak_memory_kb())
         self.finish(session, work)
 
+        # Text arriving faster than anyone types: keys in one burst (a paste
+        # into a terminal without bracketed paste), then a bracketed paste.
+        for size, label in self.args.bursts:
+            for bracketed in (False, True):
+                key = ("paste_" if bracketed else "burst_") + label
+                lines = burst_lines(size)
+                kept = lines[:profile.capacity] if profile.capacity else lines
+                expected = kept[-1][:24]
+                session, work, _ = self.start(profile, [], profile.load[0])
+                session.steps(profile.before_typing, self.quiet)
+                data = "\r".join(lines).encode("ascii")
+                if bracketed:
+                    data = b"\x1b[200~" + data + b"\x1b[201~"
+                drawn, took = session.burst(data, self.quiet, lambda s, e=expected: s.contains(e))
+                if took is not None:
+                    fig[key + "_ms"], fig[key + "_bytes"] = took * 1000, drawn
+                    if bracketed:
+                        limit_of(key + "_bytes", session.limits[-1:])
+                else:
+                    fig["notes"].append("%s: the screen never showed the last line kept" % key)
+                peaks.append(session.peak_memory_kb())
+                self.finish(session, work)
+
         latencies = [t for _, t in per_key if t is not None]
         fig["key_ms"] = statistics.median(latencies) * 1000 if latencies else None
         fig["cpu_ms_per_key"] = cpu_keys[0] / cpu_keys[1] * 1000 if cpu_keys[1] else None
         peaks = [p for p in peaks if p]
         fig["peak_rss_mb"] = max(peaks) / 1024 if peaks else None
         fig["keys"] = len(per_key)
+        return fig
+
+
+    def run_scaling(self, profile):
+        """okupad's own commands on a short and a long lesson (and F5 over a
+        few and many files): how the time grows with the text."""
+        fig = {"notes": []}
+        for size in (100, 1500):
+            lesson, term = make_lesson(size)
+            files = [("LESSON.OKU", lesson)]
+            shown = lambda s, first=lesson[0][:24]: s.contains(first)  # noqa: E731
+
+            session, work, startup = self.start(profile, files, ["LESSON.OKU"], shown)
+            if startup is None:
+                fig["notes"].append("%d lines: no lesson on the first screen" % size)
+                self.finish(session, work)
+                continue
+            fig["startup_%d" % size] = startup * 1000
+            session.steps(["\x13", term], self.quiet)
+            found = session.key("<enter>", self.slow_quiet)
+            if session.screen.contains(term) and session.screen.contains(lesson[-1][:24]):
+                fig["search_%d" % size] = ms(found[1])
+            else:
+                fig["notes"].append("%d lines: the search did not show the last line" % size)
+            self.finish(session, work)
+
+            session, work, _ = self.start(profile, files, [])
+            session.steps(["<f5>", "1"], self.quiet)
+            loaded = session.key("<enter>", self.slow_quiet)
+            if session.screen.contains(lesson[0][:24]):
+                fig["load_%d" % size] = ms(loaded[1])
+                path = os.path.join(work, "LESSON.OKU")
+                os.utime(path, (946684800, 946684800))
+                session.steps(["<f7>", "<enter>", "R"], self.quiet)
+                saved = session.key("Y", self.slow_quiet)
+                if os.stat(path).st_mtime > 946684800:
+                    fig["save_%d" % size] = ms(saved[1])
+                else:
+                    fig["notes"].append("%d lines: the save did not write the lesson" % size)
+            else:
+                fig["notes"].append("%d lines: F5 did not load the lesson" % size)
+            self.finish(session, work)
+
+            # Every "the" of the lesson becomes "an" (shorter: no line splits
+            # in a full document), without questions after the first.
+            session, work, _ = self.start(profile, files, ["LESSON.OKU"], shown)
+            session.steps(["\x12", "the/an", "<enter>"], self.quiet)
+            replaced = session.key("N", self.slow_quiet)
+            if session.screen.contains(" an ") and not session.screen.contains(" the "):
+                fig["replace_%d" % size] = ms(replaced[1])
+            else:
+                fig["notes"].append("%d lines: replace-all did not replace" % size)
+            self.finish(session, work)
+
+            # The lesson is one paragraph: CTRL-F fills all of it.
+            session, work, _ = self.start(profile, files, ["LESSON.OKU"], shown)
+            before = session.screen.text(1)
+            filled = session.key("\x06", self.slow_quiet)
+            if session.screen.text(1) != before and session.screen.text(1).startswith(lesson[0].split()[0]):
+                fig["fill_%d" % size] = ms(filled[1])
+            else:
+                fig["notes"].append("%d lines: the fill did not change the text" % size)
+            self.finish(session, work)
+
+        for count in (20, 2000):
+            files = [("L%04d.OKU" % i, [SHORT_LINE]) for i in range(1, count + 1)]
+            session, work, _ = self.start(profile, files, [])
+            listed = session.key("<f5>", self.slow_quiet)
+            if session.screen.contains("1 )L") and session.screen.contains("Enter choice"):
+                fig["f5_%d" % count] = ms(listed[1])
+            else:
+                fig["notes"].append("F5 over %d files did not list them" % count)
+            self.finish(session, work)
         return fig
 
 
@@ -520,28 +735,50 @@ def median_ms(record):
 
 # --- report -----------------------------------------------------------------
 
+# Goals: ("max", v) at most v; ("limit", f) at most f times the least the
+# terminal needs; ("peer", name, f) at most f times that peer in the same round.
 FIGURES = [
-    # key, label, format, goal (kind, value)
-    ("insert_bytes_per_key", "bytes/key, inserting inside a line", "%.1f", ("max", 30)),
-    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", None),
-    ("scroll_bytes_per_line", "bytes per one-line scroll (Down)", "%.1f", ("max", 95)),
-    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", None),
-    ("pgdn_bytes_per_line", "bytes per line scrolled by PgDn", "%.1f", ("max", 80)),
-    ("topbottom_bytes_per_key", "bytes/key, top/bottom of document", "%.0f", None),
-    ("search_bytes", "bytes, search to the last line", "%.0f", None),
-    ("key_ms", "key to last byte, median (ms)", "%.3f", ("nano", None)),
-    ("insert_ms", "  inserting (ms)", "%.3f", None),
-    ("typeover_ms", "  typing on an empty row (ms)", "%.3f", None),
-    ("down_ms", "  Down (ms)", "%.3f", None),
-    ("pgdn_ms", "  PgDn (ms)", "%.3f", None),
-    ("topbottom_ms", "  top/bottom (ms)", "%.3f", None),
-    ("search_ms", "search to the last line (ms)", "%.2f", None),
-    ("load_ms", "loading the lesson (ms)", "%.2f", None),
-    ("save_ms", "saving the lesson (ms)", "%.2f", None),
-    ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", ("nano", None)),
-    ("idle_cpu_s", "idle CPU over 3 s (s)", "%.2f", ("max", 0.0)),
-    ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", None),
-    ("peak_rss_mb", "peak resident memory (MB)", "%.2f", ("nano", None)),
+    # key, label, format, goals
+    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", [("limit", 1.03), ("peer", "vim", 1.0)]),
+    ("insert_bytes_per_key", "bytes/key, inserting, end-arrow row", "%.1f", [("limit", 1.05)]),
+    ("insert_free_bytes_per_key", "bytes/key, inserting, other row", "%.1f", [("limit", 1.05)]),
+    ("scroll_bytes_per_line", "bytes per one-line scroll (Down)", "%.1f", [("limit", 1.02)]),
+    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", []),
+    ("pgdn_bytes_per_line", "bytes per line scrolled by PgDn", "%.1f", [("limit", 1.02)]),
+    ("topbottom_bytes_per_key", "bytes/key, top/bottom of document", "%.0f", [("limit", 1.02)]),
+    ("search_bytes", "bytes, search to the last line", "%.0f", [("limit", 1.1)]),
+    ("burst_100kb_bytes", "bytes, 100 KB typed in one burst", "%.0f", []),
+    ("burst_1mb_bytes", "bytes, 1 MB typed in one burst", "%.0f", [("max", 20000)]),
+    ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.1)]),
+    ("key_ms", "key to last byte, median (ms)", "%.3f", [("max", 0.535)]),
+    ("insert_ms", "  inserting (ms)", "%.3f", []),
+    ("typeover_ms", "  typing on an empty row (ms)", "%.3f", []),
+    ("down_ms", "  Down (ms)", "%.3f", []),
+    ("pgdn_ms", "  PgDn (ms)", "%.3f", []),
+    ("topbottom_ms", "  top/bottom (ms)", "%.3f", []),
+    ("search_ms", "search to the last line (ms)", "%.2f", []),
+    ("burst_100kb_ms", "100 KB burst to a settled screen (ms)", "%.1f", [("max", 40)]),
+    ("burst_1mb_ms", "1 MB burst to a settled screen (ms)", "%.1f", [("max", 300)]),
+    ("paste_100kb_ms", "bracketed paste of 100 KB (ms)", "%.1f", []),
+    ("paste_1mb_ms", "bracketed paste of 1 MB (ms)", "%.1f", [("max", 50)]),
+    ("load_ms", "loading the lesson (ms)", "%.2f", []),
+    ("save_ms", "saving the lesson (ms)", "%.2f", [("peer", "vim", 1.2)]),
+    ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", [("max", 2.78)]),
+    ("idle_cpu_s", "idle CPU over 3 s (s)", "%.2f", [("max", 0.0)]),
+    ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", [("max", 0.075)]),
+    ("rss_startup_mb", "resident memory after start-up (MB)", "%.2f", [("peer", "nano", 0.9)]),
+    ("peak_rss_mb", "peak resident memory, all scenarios (MB)", "%.2f", [("peer", "nano", 0.9)]),
+]
+
+# okupad alone: (label, key pattern, the two sizes, goals of the larger)
+SCALING = [
+    ("start-up (ms)", "startup_%d", (100, 1500), []),
+    ("loading by F5 (ms)", "load_%d", (100, 1500), []),
+    ("saving (ms)", "save_%d", (100, 1500), []),
+    ("search to the last line (ms)", "search_%d", (100, 1500), []),
+    ("replacing every match (ms)", "replace_%d", (100, 1500), []),
+    ("filling the lesson as one paragraph (ms)", "fill_%d", (100, 1500), []),
+    ("F5 list of 20 / 2000 files (ms)", "f5_%d", (20, 2000), [("max", 2.0)]),
 ]
 
 
@@ -558,34 +795,57 @@ def ratio(ours, best):
     return ours / best
 
 
+def goal_text(goal):
+    if goal[0] == "max":
+        return "<=%g" % goal[1]
+    if goal[0] == "limit":
+        return "<=%gL" % goal[1]
+    return "<=%g %s" % (goal[2], goal[1]) if goal[2] != 1.0 else "<=" + goal[1]
+
+
 def summarise(runs, editors):
     """Medians over the runs. A ratio compares okupad with the best peer of the
-    same round, and its median is shown; the best peer named is the one with
-    the best median."""
+    same round (or with the limit of the same round), and its median is shown;
+    the best peer named is the one with the best median."""
     peers = [e for e in editors if e != "okupad"]
-    summary = {"median": {}, "ratio": {}, "best_peer": {}, "vs_nano": {}, "goal_met": {}}
+    summary = {"median": {}, "limit": {}, "ratio": {}, "limit_ratio": {}, "best_peer": {}, "goal_met": {},
+               "goals": {}, "scaling": {}}
     for e in editors:
         summary["median"][e] = {k: median_of(run[e].get(k) for run in runs) for k, *_ in FIGURES}
-    for key, _, _, goal in FIGURES:
-        ratios, nano_ratios = [], []
+    for key, _, _, goals in FIGURES:
+        ratios, limit_ratios = [], []
         for run in runs:
             values = [run[p].get(key) for p in peers if run[p].get(key) is not None]
             if values:
                 ratios.append(ratio(run["okupad"].get(key), min(values)))
-            if "nano" in run:
-                nano_ratios.append(ratio(run["okupad"].get(key), run["nano"].get(key)))
+            limit_ratios.append(ratio(run["okupad"].get(key), run["okupad"].get(key + "_limit")))
         summary["ratio"][key] = median_of(ratios)
+        summary["limit"][key] = median_of(run["okupad"].get(key + "_limit") for run in runs)
+        summary["limit_ratio"][key] = median_of(limit_ratios)
         medians = {p: summary["median"][p][key] for p in peers if summary["median"][p][key] is not None}
         summary["best_peer"][key] = min(medians, key=medians.get) if medians else None
-        summary["vs_nano"][key] = median_of(nano_ratios)
+        summary["goals"][key] = [goal_text(g) for g in goals]
         ours = summary["median"]["okupad"][key]
-        if goal is None or ours is None:
-            met = None
-        elif goal[0] == "max":
-            met = ours <= goal[1] + 0.005
-        else:
-            met = None if summary["vs_nano"][key] is None else summary["vs_nano"][key] <= 1.0
+        met = None
+        for goal in goals:
+            if goal[0] == "max":
+                ok = None if ours is None else ours <= goal[1] + 1e-9
+            elif goal[0] == "limit":
+                r = summary["limit_ratio"][key]
+                ok = None if r is None else r <= goal[1] + 0.005
+            else:
+                r = median_of(ratio(run["okupad"].get(key), run[goal[1]].get(key)) for run in runs if goal[1] in run)
+                ok = None if r is None else r <= goal[2] + 0.005
+            met = ok if met is None else (met and ok if ok is not None else met)
         summary["goal_met"][key] = met
+    for label, pattern, sizes, goals in SCALING:
+        small, large = (median_of(run.get("scaling", {}).get(pattern % n) for run in runs) for n in sizes)
+        met = None
+        for goal in goals:
+            ok = None if large is None else large <= goal[1] + 1e-9
+            met = ok if met is None else (met and ok)
+        summary["scaling"][pattern] = {"small": small, "large": large, "growth": ratio(large, small),
+                                       "goal": [goal_text(g) for g in goals], "goal_met": met}
     return summary
 
 
@@ -593,19 +853,37 @@ def table(summary, editors):
     def cell(value, fmt):
         return "n/a" if value is None else fmt % value
 
-    width = 36
-    head = "%-*s" % (width, "figure") + "".join("%10s" % e for e in editors) + "%10s%8s%6s" % ("best", "ratio", "goal")
+    def ratio_cell(r):
+        return "-" if r is None else ("%.2f" % r if r != float("inf") else "inf")
+
+    width = 41
+    head = "%-*s" % (width, "figure") + "".join("%9s" % e for e in editors) + \
+        "%8s%7s%8s%7s  %s" % ("best", "ratio", "limit", "xlim", "goal")
     lines = [head, "-" * len(head)]
-    for key, label, fmt, goal in FIGURES:
+    for key, label, fmt, goals in FIGURES:
         row = "%-*s" % (width, label)
-        row += "".join("%10s" % cell(summary["median"][e][key], fmt) for e in editors)
-        best = summary["best_peer"][key]
-        r = summary["ratio"][key]
-        row += "%10s" % (best or "-")
-        row += "%8s" % ("-" if r is None else ("%.2f" % r if r != float("inf") else "inf"))
+        row += "".join("%9s" % cell(summary["median"][e][key], fmt) for e in editors)
+        row += "%8s" % (summary["best_peer"][key] or "-")
+        row += "%7s" % ratio_cell(summary["ratio"][key])
+        limit = summary["limit"][key]
+        row += "%8s" % ("-" if limit is None else fmt % limit)
+        row += "%7s" % ratio_cell(summary["limit_ratio"][key])
         met = summary["goal_met"][key]
-        row += "%6s" % ("" if met is None else ("ok" if met else "MISS"))
-        lines.append(row)
+        if goals:
+            row += "  %s %s" % (",".join(summary["goals"][key]), "" if met is None else ("ok" if met else "MISS"))
+        lines.append(row.rstrip())
+    lines.append("")
+    head = "%-*s%12s%12s%9s  %s" % (width, "okupad, short vs long", "short", "long", "growth", "goal")
+    lines += [head, "-" * len(head)]
+    for label, pattern, sizes, goals in SCALING:
+        entry = summary["scaling"][pattern]
+        row = "%-*s%12s%12s%9s" % (width, label, cell(entry["small"], "%.2f"), cell(entry["large"], "%.2f"),
+                                    ratio_cell(entry["growth"]))
+        if goals:
+            met = entry["goal_met"]
+            row += "  %s %s" % (",".join(entry["goal"]), "" if met is None else ("ok" if met else "MISS"))
+        lines.append(row.rstrip())
+    lines.append("(short: 100 lines, or 20 files for F5; long: 1500 lines, or 2000 files; L: the limit)")
     return "\n".join(lines)
 
 
@@ -620,6 +898,7 @@ def main():
     parser.add_argument("--settle", type=float, default=25.0,
                         help="ms without output after which a key's output counts as complete (default 25)")
     parser.add_argument("--json", default=os.path.join(ROOT, "bench", "results.json"), help="where to write the figures")
+    parser.add_argument("--svg", help="where to draw the chart (default: beside the figures, .svg)")
     args = parser.parse_args()
 
     okupad = os.path.abspath(args.okupad)
@@ -645,22 +924,28 @@ def main():
     runs_wanted = args.runs or (1 if args.quick else 3)
     if args.quick:
         args.counts = {"down": 30, "pgdn": 3, "pairs": 1, "insert": 5, "typeover": 5}
+        args.bursts = [(100 * 1024, "100kb")]
         args.idle = 0.3
     else:
         args.counts = {"down": 200, "pgdn": 60, "pairs": 10, "insert": 50, "typeover": 70}
+        args.bursts = [(100 * 1024, "100kb"), (1024 * 1024, "1mb")]
         args.idle = 3.0
     lesson, term = make_lesson()
     bench = Bench(args, lesson, term)
 
     runs = []
     for r in range(runs_wanted):
-        run = {}
+        run = {}  # editor -> figures; "scaling" -> okupad's short and long figures
         # A different order each round spreads the machine's own noise over the editors.
         for e in editors[r % len(editors):] + editors[:r % len(editors)]:
             print("bench: round %d/%d, %s" % (r + 1, runs_wanted, e), file=sys.stderr, flush=True)
             run[e] = bench.run_editor(known[e])
             for note in run[e]["notes"]:
                 print("bench:   %s: %s" % (e, note), file=sys.stderr)
+        print("bench: round %d/%d, okupad scaling" % (r + 1, runs_wanted), file=sys.stderr, flush=True)
+        run["scaling"] = bench.run_scaling(known["okupad"])
+        for note in run["scaling"]["notes"]:
+            print("bench:   scaling: %s" % note, file=sys.stderr)
         runs.append(run)
 
     summary = summarise(runs, editors)
@@ -682,7 +967,9 @@ def main():
     with open(args.json, "w") as f:
         json.dump(result, f, indent=1, sort_keys=True, default=lambda v: None)
         f.write("\n")
-    print("figures written to %s" % args.json)
+    svg = args.svg or os.path.splitext(args.json)[0] + ".svg"
+    chart.write(svg, summary, editors, FIGURES, title="%d round(s), %s" % (runs_wanted, result["date"][:10]))
+    print("figures written to %s, chart to %s" % (args.json, svg))
     if runs[0]["okupad"].get("keys", 0) == 0:
         sys.exit("bench: okupad answered no key")
 

@@ -1,9 +1,13 @@
 """A small xterm-like screen: enough of the VT100/xterm control sequences to
 follow what a full-screen editor draws, so that the benchmark can tell when a
-screen shows what it should and how far a window scrolled."""
+screen shows what it should and how far a window scrolled, and what the least
+a terminal needs to get from one screen to the next would be (bench/limit.py).
+Each cell keeps the pen it was drawn with: (foreground, background, bold,
+blink, reverse), colours as SGR colour numbers, None for the default."""
 
 import codecs
 
+DEFAULT_PEN = (None, None, False, False, False)
 DEC_GRAPHICS = dict(zip("`afgjklmnopqrstuvwxyz{|}~",
                         "◆▒°±┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·"))
 
@@ -19,9 +23,14 @@ class Screen:
         self.reset()
 
     def reset(self):
+        self.pen = DEFAULT_PEN
         self.main = self._blank_lines()
         self.alternate = self._blank_lines()
         self.lines = self.main
+        self.main_pens = self._blank_pens()
+        self.alternate_pens = self._blank_pens()
+        self.pens = self.main_pens
+        self.cursor_visible = True
         self.row = 0
         self.col = 0
         self.wrap_pending = False
@@ -37,6 +46,17 @@ class Screen:
 
     def _blank_lines(self):
         return [[" "] * self.cols for _ in range(self.rows)]
+
+    def _blank_pens(self):
+        return [[DEFAULT_PEN] * self.cols for _ in range(self.rows)]
+
+    def _erased(self):
+        """The pen of an erased cell: the current background (bce)."""
+        return (None, self.pen[1], False, False, False)
+
+    def _erase(self, row, first, last):
+        self.lines[row][first:last] = [" "] * (last - first)
+        self.pens[row][first:last] = [self._erased()] * (last - first)
 
     # --- reading the screen ------------------------------------------------
 
@@ -86,8 +106,9 @@ class Screen:
             self._state = "ground" if ch == "\\" else state[:-4]
         elif state == "hash":
             if ch == "8":  # DECALN
-                for line in self.lines:
+                for line, pens in zip(self.lines, self.pens):
                     line[:] = ["E"] * self.cols
+                    pens[:] = [DEFAULT_PEN] * self.cols
             self._state = "ground"
         elif state == "skip":
             self._state = "ground"
@@ -117,11 +138,15 @@ class Screen:
             self._linefeed()
         self.wrap_pending = False
         line = self.lines[self.row]
+        pens = self.pens[self.row]
         if self.insert_mode:
             line.insert(self.col, ch)
             line.pop()
+            pens.insert(self.col, self.pen)
+            pens.pop()
         else:
             line[self.col] = ch
+            pens[self.col] = self.pen
         self.last_char = ch
         if self.col == self.cols - 1:
             self.wrap_pending = self.autowrap
@@ -147,12 +172,16 @@ class Screen:
         for _ in range(min(n, self.bottom - top + 1)):
             del self.lines[top]
             self.lines.insert(self.bottom, [" "] * self.cols)
+            del self.pens[top]
+            self.pens.insert(self.bottom, [self._erased()] * self.cols)
 
     def _scroll_down(self, n, top=None):
         top = self.top if top is None else top
         for _ in range(min(n, self.bottom - top + 1)):
             del self.lines[self.bottom]
             self.lines.insert(top, [" "] * self.cols)
+            del self.pens[self.bottom]
+            self.pens.insert(top, [self._erased()] * self.cols)
 
     def _escape(self, ch):
         self._state = "ground"
@@ -210,6 +239,9 @@ class Screen:
 
         if intermediate:
             return
+        if not private and final == "m":
+            self._sgr(params)
+            return
         if private == "?" and final in "hl":
             self._private_modes(params, final == "h")
             return
@@ -220,6 +252,7 @@ class Screen:
                 self.responses.append(b"\x1b[?%d;%dR" % (self.row + 1, self.col + 1))
             return
         line = self.lines[self.row]
+        pens = self.pens[self.row]
         if final == "A":
             self._move(max(self.row - p(0), self.top if self.row >= self.top else 0), self.col)
         elif final in "Be":
@@ -242,30 +275,34 @@ class Screen:
             mode = p(0, 0)
             rows = {0: range(self.row + 1, self.rows), 1: range(0, self.row), 2: range(self.rows), 3: range(self.rows)}
             for r in rows.get(mode, ()):
-                self.lines[r][:] = [" "] * self.cols
+                self._erase(r, 0, self.cols)
             if mode == 0:
-                line[self.col:] = [" "] * (self.cols - self.col)
+                self._erase(self.row, self.col, self.cols)
             elif mode == 1:
-                line[: self.col + 1] = [" "] * (self.col + 1)
+                self._erase(self.row, 0, self.col + 1)
         elif final == "K":
             mode = p(0, 0)
             if mode == 0:
-                line[self.col:] = [" "] * (self.cols - self.col)
+                self._erase(self.row, self.col, self.cols)
             elif mode == 1:
-                line[: self.col + 1] = [" "] * (self.col + 1)
+                self._erase(self.row, 0, self.col + 1)
             elif mode == 2:
-                line[:] = [" "] * self.cols
+                self._erase(self.row, 0, self.cols)
         elif final == "X":
             n = min(p(0), self.cols - self.col)
-            line[self.col:self.col + n] = [" "] * n
+            self._erase(self.row, self.col, self.col + n)
         elif final == "@":
             for _ in range(min(p(0), self.cols - self.col)):
                 line.insert(self.col, " ")
                 line.pop()
+                pens.insert(self.col, self._erased())
+                pens.pop()
         elif final == "P":
             for _ in range(min(p(0), self.cols - self.col)):
                 del line[self.col]
                 line.append(" ")
+                del pens[self.col]
+                pens.append(self._erased())
         elif final == "L":
             if self.top <= self.row <= self.bottom:
                 self._scroll_down(p(0), self.row)
@@ -307,14 +344,19 @@ class Screen:
                 self.app_cursor = on
             elif mode == 7:
                 self.autowrap = on
+            elif mode == 25:
+                self.cursor_visible = on
             elif mode in (47, 1047, 1049):
                 if mode == 1049 and on:
                     self.saved = (self.row, self.col)
                 if on and self.lines is not self.alternate:
                     self.alternate = self._blank_lines()
                     self.lines = self.alternate
+                    self.alternate_pens = self._blank_pens()
+                    self.pens = self.alternate_pens
                 elif not on:
                     self.lines = self.main
+                    self.pens = self.main_pens
                 if mode == 1049 and not on:
                     self.row, self.col = self.saved
             elif mode == 1048:
@@ -322,3 +364,62 @@ class Screen:
                     self.saved = (self.row, self.col)
                 else:
                     self.row, self.col = self.saved
+
+    def _sgr(self, params):
+        fg, bg, bold, blink, reverse = self.pen
+        params = params or [0]
+        i = 0
+        while i < len(params):
+            n = params[i]
+            if n == 0:
+                fg, bg, bold, blink, reverse = DEFAULT_PEN
+            elif n == 1:
+                bold = True
+            elif n == 5:
+                blink = True
+            elif n == 7:
+                reverse = True
+            elif n == 22:
+                bold = False
+            elif n == 25:
+                blink = False
+            elif n == 27:
+                reverse = False
+            elif 30 <= n <= 37:
+                fg = n - 30
+            elif 40 <= n <= 47:
+                bg = n - 40
+            elif 90 <= n <= 97:
+                fg = n - 90 + 8
+            elif 100 <= n <= 107:
+                bg = n - 100 + 8
+            elif n == 39:
+                fg = None
+            elif n == 49:
+                bg = None
+            elif n in (38, 48) and i + 2 < len(params) and params[i + 1] == 5:
+                if n == 38:
+                    fg = params[i + 2]
+                else:
+                    bg = params[i + 2]
+                i += 2
+            i += 1
+        self.pen = (fg, bg, bold, blink, reverse)
+
+    # --- the state a limit is worked out from ---------------------------------
+
+    def snapshot(self):
+        return Snapshot(self)
+
+
+class Snapshot:
+    """What the terminal shows and the state its next bytes start from."""
+
+    def __init__(self, screen):
+        self.lines = [list(line) for line in screen.lines]
+        self.pens = [list(pens) for pens in screen.pens]
+        self.row, self.col = screen.row, screen.col
+        self.wrap_pending = screen.wrap_pending
+        self.pen = screen.pen
+        self.top, self.bottom = screen.top, screen.bottom
+        self.cursor_visible = screen.cursor_visible
