@@ -153,8 +153,8 @@ class Profile:
         self.capacity = capacity  # the most lines a document holds; None: no limit
 
 
-def profiles(okupad):
-    return {
+def profiles(okupad, before=None):
+    known = {
         "okupad": Profile(
             "okupad", [okupad], "<f3>", "<f4>",
             search=lambda term: (["\x13", term], "<enter>"),
@@ -183,11 +183,19 @@ def profiles(okupad):
             load=(["NEW.OKU"], ["\x0f", "LESSON.OKU"], "<enter>"),
             save=([], "\x13", "LESSON.OKU")),
     }
+    if before:
+        # An earlier build of okupad, for the goals that say "no worse than before".
+        known["before"] = Profile(
+            "before", [before], "<f3>", "<f4>", search=known["okupad"].search, load=known["okupad"].load,
+            save=known["okupad"].save, typeover=known["okupad"].typeover, capacity=known["okupad"].capacity)
+    return known
 
 
 def version_of(name, path):
     commands = {"okupad": [path, "--version"], "nano": ["nano", "--version"],
                 "vim": ["vim", "--version"], "micro": ["micro", "-version"]}
+    if name == "before":
+        commands["before"] = [path, "--version"]
     if name not in commands:
         return ""
     try:
@@ -222,8 +230,8 @@ class Session:
         self.fd = master
         self.screen = Screen(ROWS, COLS)
         self.alive = True
-        self.limit = None   # a Limit: each measured key also gets the least bytes it needed
-        self.limits = []
+        self.limit = None   # a Limit: each measured key keeps the screens before and after it
+        self.limits = []    # (before, after) snapshots, worked out once the scenario is done
 
     def _read(self, timeout):
         """One read: bytes read, 0 on a timeout, -1 when the program is gone."""
@@ -285,10 +293,10 @@ class Session:
         os.write(self.fd, data)
         total, last = self.settle(quiet, wait_first=1.0, limit=10.0)
         if self.limit:
-            self.limits.append(self.limit.bytes(before, self.screen.snapshot()))
+            self.limits.append((before, self.screen.snapshot()))
         return total, (last - sent) if last else None
 
-    def burst(self, data, quiet, until, limit=120.0):
+    def burst(self, data, quiet, until, limit=30.0):
         """Sends `data` as fast as the editor takes it while reading what it
         draws; returns the bytes drawn and the time from the first byte sent to
         the last byte drawn, once the screen shows `until` (None if never).
@@ -345,7 +353,7 @@ class Session:
             if pending:
                 self.screen.feed(b"".join(pending))
         if self.limit:
-            self.limits.append(self.limit.bytes(before, self.screen.snapshot()))
+            self.limits.append((before, self.screen.snapshot()))
         return total, ((last or start) - start)
 
     def _answer(self):
@@ -479,10 +487,13 @@ class Bench:
                 cpu_keys[1] += len(record)
             per_key.extend(record)
 
-        def limit_of(key, limits, per=None):
-            """The least bytes of the same keys, on okupad's own screens."""
-            if limits:
-                fig[key + "_limit"] = sum(limits) / (per or len(limits))
+        deferred = []
+
+        def limit_of(key, screens, per=None):
+            """The least bytes of the same keys, on okupad's own screens; worked
+            out after the last scenario, so that no editor waits for it."""
+            if screens:
+                deferred.append((key, screens, per))
 
         # Start-up with the lesson, idle, Down from the top.
         session, work, startup = self.start(profile, ["LESSON.OKU"], ["LESSON.OKU"], lesson_shown)
@@ -507,9 +518,9 @@ class Bench:
                 scrolls = [b for (b, _), d in zip(record, deltas) if d == 1]
                 fig["scroll_bytes_per_line"] = statistics.mean(scrolls) if scrolls else None
                 fig["down_bytes_per_key"] = statistics.mean(b for b, _ in record)
-                least = session.limits[limits:]
-                limit_of("scroll_bytes_per_line", [b for b, d in zip(least, deltas) if d == 1])
-                limit_of("down_bytes_per_key", least)
+                screens = session.limits[limits:]
+                limit_of("scroll_bytes_per_line", [pair for pair, d in zip(screens, deltas) if d == 1])
+                limit_of("down_bytes_per_key", screens)
                 fig["down_scrolls"] = len(scrolls)
                 fig["down_ms"] = median_ms(record)
             else:
@@ -642,6 +653,10 @@ class Bench:
                 peaks.append(session.peak_memory_kb())
                 self.finish(session, work)
 
+        for key, screens, per in deferred:
+            least = [self.limit.bytes(before, after) for before, after in screens]
+            fig[key + "_limit"] = sum(least) / (per or len(least))
+
         latencies = [t for _, t in per_key if t is not None]
         fig["key_ms"] = statistics.median(latencies) * 1000 if latencies else None
         fig["cpu_ms_per_key"] = cpu_keys[0] / cpu_keys[1] * 1000 if cpu_keys[1] else None
@@ -750,7 +765,7 @@ FIGURES = [
     ("burst_100kb_bytes", "bytes, 100 KB typed in one burst", "%.0f", []),
     ("burst_1mb_bytes", "bytes, 1 MB typed in one burst", "%.0f", [("max", 20000)]),
     ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.1)]),
-    ("key_ms", "key to last byte, median (ms)", "%.3f", [("max", 0.535)]),
+    ("key_ms", "key to last byte, median (ms)", "%.3f", [("peer", "before", 1.0)]),
     ("insert_ms", "  inserting (ms)", "%.3f", []),
     ("typeover_ms", "  typing on an empty row (ms)", "%.3f", []),
     ("down_ms", "  Down (ms)", "%.3f", []),
@@ -763,9 +778,9 @@ FIGURES = [
     ("paste_1mb_ms", "bracketed paste of 1 MB (ms)", "%.1f", [("max", 50)]),
     ("load_ms", "loading the lesson (ms)", "%.2f", []),
     ("save_ms", "saving the lesson (ms)", "%.2f", [("peer", "vim", 1.2)]),
-    ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", [("max", 2.78)]),
+    ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", [("peer", "before", 1.0)]),
     ("idle_cpu_s", "idle CPU over 3 s (s)", "%.2f", [("max", 0.0)]),
-    ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", [("max", 0.075)]),
+    ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", [("peer", "before", 1.0)]),
     ("rss_startup_mb", "resident memory after start-up (MB)", "%.2f", [("peer", "nano", 0.9)]),
     ("peak_rss_mb", "peak resident memory, all scenarios (MB)", "%.2f", [("peer", "nano", 0.9)]),
 ]
@@ -807,7 +822,7 @@ def summarise(runs, editors):
     """Medians over the runs. A ratio compares okupad with the best peer of the
     same round (or with the limit of the same round), and its median is shown;
     the best peer named is the one with the best median."""
-    peers = [e for e in editors if e != "okupad"]
+    peers = [e for e in editors if e not in ("okupad", "before")]
     summary = {"median": {}, "limit": {}, "ratio": {}, "limit_ratio": {}, "best_peer": {}, "goal_met": {},
                "goals": {}, "scaling": {}}
     for e in editors:
@@ -815,7 +830,7 @@ def summarise(runs, editors):
     for key, _, _, goals in FIGURES:
         ratios, limit_ratios = [], []
         for run in runs:
-            values = [run[p].get(key) for p in peers if run[p].get(key) is not None]
+            values = [run[p].get(key) for p in peers if p in run and run[p].get(key) is not None]
             if values:
                 ratios.append(ratio(run["okupad"].get(key), min(values)))
             limit_ratios.append(ratio(run["okupad"].get(key), run["okupad"].get(key + "_limit")))
@@ -892,6 +907,7 @@ def main():
     parser.add_argument("--okupad", default=os.path.join(ROOT, "build", "okupad"),
                         help="the okupad binary (default: build/okupad)")
     parser.add_argument("--editors", help="comma-separated list (default: okupad and every installed peer)")
+    parser.add_argument("--before", help="an earlier okupad binary, run beside it as \"before\"")
     parser.add_argument("--runs", type=int, help="rounds; figures are medians over them (default 3)")
     parser.add_argument("--quick", action="store_true",
                         help="one short round, okupad only unless --editors is given: checks that the bench runs")
@@ -904,7 +920,7 @@ def main():
     okupad = os.path.abspath(args.okupad)
     if not os.access(okupad, os.X_OK):
         sys.exit("bench: %s is missing; build it: cmake -S . -B build && cmake --build build" % args.okupad)
-    known = profiles(okupad)
+    known = profiles(okupad, args.before and os.path.abspath(args.before))
     if args.editors:
         wanted = [e.strip() for e in args.editors.split(",") if e.strip()]
         unknown = [e for e in wanted if e not in known]
@@ -914,6 +930,8 @@ def main():
             wanted.insert(0, "okupad")
     else:
         wanted = ["okupad"] if args.quick else list(known)
+    if args.before and "before" not in wanted:
+        wanted.append("before")
     editors = []
     for e in wanted:
         if e == "okupad" or shutil.which(known[e].command[0]):

@@ -5,7 +5,8 @@ A dashed line marks the least the terminal needs, where the bench knows it."""
 
 from xml.sax.saxutils import escape
 
-COLOURS = {"okupad": "#1f5fbf", "nano": "#8c8c8c", "vim": "#3c9a3c", "joe": "#c08a1e", "micro": "#b0413e"}
+COLOURS = {"okupad": "#1f5fbf", "nano": "#8c8c8c", "vim": "#3c9a3c", "joe": "#c08a1e", "micro": "#b0413e",
+           "before": "#9fb7df"}
 LABEL_WIDTH = 290
 BAR_WIDTH = 470
 VALUE_WIDTH = 90
