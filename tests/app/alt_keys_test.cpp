@@ -29,6 +29,8 @@ struct KeyFileCase {
     int code;
 };
 
+void PrintTo(const KeyFileCase& c, std::ostream* os) { *os << c.name; }
+
 class KeyFile : public ::testing::TestWithParam<KeyFileCase> {};
 
 TEST_P(KeyFile, AssignsTheCharacterAfterTheFirstDivider) {
@@ -52,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyFileCase{"LastLineWithoutEnding", "\\=z", '\\', 'z'},
                       KeyFileCase{"DividerAsCharacter", "/==\r\n", '/', '='},
                       KeyFileCase{"UnterminatedHugeLineSkipped",
-                                  std::string(10 * 1024 * 1024, 'x') + "\r\nE=e\r\n", 'E', 'e'}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                  std::string(10 * 1024 * 1024, 'x') + "\r\nE=e\r\n", 'E', 'e'}));
 
 TEST(AltKeys, UnknownNameIsReportedAndTheNextLinesStillCount) {
     struct Case {

@@ -15,6 +15,8 @@ struct CommandLineCase {
     const char* startFile;
 };
 
+void PrintTo(const CommandLineCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.commandLine)); }
+
 class FreshStart : public ::testing::TestWithParam<CommandLineCase> {};
 
 TEST_P(FreshStart, TakesTheStartFileFromTheCommandLine) {
@@ -72,6 +74,8 @@ struct HandOffCase {
     const char* startFile;
 };
 
+void PrintTo(const HandOffCase& c, std::ostream* os) { *os << ::testing::PrintToString(std::string(c.commandLine)); }
+
 class HandOff : public ::testing::TestWithParam<HandOffCase> {};
 
 TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
@@ -123,6 +127,8 @@ struct DamagedCase {
     int code;
 };
 
+void PrintTo(const DamagedCase& c, std::ostream* os) { *os << c.name; }
+
 class DamagedStateFile : public ::testing::TestWithParam<DamagedCase> {};
 
 TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
@@ -165,8 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"WindowBeyondSixteenBits", "N\r\n 99999  5 \r\n 0 \r\n", 5},
                       DamagedCase{"CountWithJunk", "N\r\n 0  5 \r\n 2x \r\na\r\nb\r\n", 5},
                       DamagedCase{"HugeName", hugeLine + "\r\n 0  5 \r\n 0 \r\n", 5},
-                      DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}));
 
 TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     TestEditor t;

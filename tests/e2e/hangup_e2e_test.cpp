@@ -84,8 +84,7 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
-                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"terminate", SIGTERM, "129"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"terminate", SIGTERM, "129"}));
 
 TEST_F(HangUp, WithoutChangesWritesNothing) {
     TmuxSession tmux(dir.path(), command());
@@ -126,8 +125,7 @@ TEST_P(CrashSignals, StillRestoreTheTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashSignals,
                          ::testing::Values(SignalCase{"segmentationFault", SIGSEGV, "139"},
-                                           SignalCase{"abort", SIGABRT, "134"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           SignalCase{"abort", SIGABRT, "134"}));
 
 }  // namespace
 }  // namespace okupad::test

@@ -71,6 +71,8 @@ struct MoveCase {
     int wantTop, wantRow, wantCol;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.name; }
+
 class MovementCases : public Movement, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MovementCases, WindowAndCursorEndWhereExpected) {
@@ -125,8 +127,7 @@ const MoveCase moveCases[] = {
     {"CtrlF3GoesToLineOne", 100, 50, 9, 5, "<^F3>", 0, 2, 5},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, MovementCases, ::testing::ValuesIn(moveCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, MovementCases, ::testing::ValuesIn(moveCases));
 
 TEST_F(Movement, PgDnAndPgUpScrollElevenLinesAndUpOnTheTopRowOne) {
     load(100);
@@ -161,6 +162,8 @@ struct EndCase {
     int wantCol;
 };
 
+void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
+
 class EndCases : public Movement, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(EndCases, CursorGoesAfterTheText) {
@@ -180,8 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, EndCases,
                                            EndCase{"TrailingBlanks", "abc   ", 4},
                                            EndCase{"LeadingBlanks", "   abc", 7},
                                            EndCase{"SeventyNine", std::string(79, 'w'), 79},
-                                           EndCase{"SeventyEight", std::string(78, 'w'), 79}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           EndCase{"SeventyEight", std::string(78, 'w'), 79}));
 
 TEST_F(Movement, EndDoesNotRefreshTheStatusFigures) {
     load(3);
@@ -258,6 +260,8 @@ struct TabCase {
     int from, want;
 };
 
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.name; }
+
 class TabCases : public Movement, public ::testing::WithParamInterface<TabCase> {};
 
 TEST_P(TabCases, GoesToTheFirstGreaterStopInStoredOrder) {
@@ -276,8 +280,7 @@ INSTANTIATE_TEST_SUITE_P(Stops, TabCases,
                                            TabCase{"OnTheLastStop", {10, 20, 30}, 30, 30},
                                            TabCase{"Unsorted", {30, 10}, 5, 30},
                                            TabCase{"UnsortedPastTheFirst", {30, 10}, 30, 30},
-                                           TabCase{"NoStops", {}, 7, 7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           TabCase{"NoStops", {}, 7, 7}));
 
 TEST_F(Movement, F3BringsAColumnPastTheLineLengthToTheMargin) {
     load(30);
@@ -295,6 +298,8 @@ struct StoreCase {
     const char* keys;
     bool stores;
 };
+
+void PrintTo(const StoreCase& c, std::ostream* os) { *os << c.name; }
 
 class StoreCases : public Movement, public ::testing::WithParamInterface<StoreCase> {};
 
@@ -324,8 +329,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, StoreCases,
                                            StoreCase{"Left", "<Left>", false},
                                            StoreCase{"Right", "<Right>", false},
                                            StoreCase{"Tab", "<Tab>", false},
-                                           StoreCase{"HomeOnce", "<Home>", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                                           StoreCase{"HomeOnce", "<Home>", false}));
 
 TEST_F(Movement, RightAtTheLineLengthStoresTheRow) {
     load(30);

@@ -22,6 +22,8 @@ struct WriteCase {
     std::string stateFile;
 };
 
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
+
 class HandOffFiles : public ::testing::TestWithParam<WriteCase> {};
 
 TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
@@ -53,8 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 1234,
                                 23,
                                 {"ab", "  cd  ", ""},
-                                "C:\\LESSONS\\A.OKU\r\n 1234          23 \r\n 3 \r\nab\r\n  cd  \r\n\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                                "C:\\LESSONS\\A.OKU\r\n 1234          23 \r\n 3 \r\nab\r\n  cd  \r\n\r\n"}));
 
 TEST(LessonRun, StoresTheTypedRowFirst) {
     TestEditor t;

@@ -13,6 +13,8 @@ struct OutsideCase {
     int shells;
 };
 
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.key; }
+
 class OutsideProgram : public ::testing::TestWithParam<OutsideCase> {};
 
 TEST_P(OutsideProgram, RunsAndReturnsToTheDocument) {

@@ -45,6 +45,8 @@ struct FillCase {
     std::vector<std::string> after;
 };
 
+void PrintTo(const FillCase& c, std::ostream* os) { *os << c.name; }
+
 class FillCommand : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(FillCommand, RefillsFromTheCursorLineToTheParagraphEnd) {
@@ -70,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"AnIndentedDotDoesNotStop", {"a", " .x"}, 1, {"a .x "}},
         FillCase{"StartsAtTheCursorLine", {"keep", "this", "b", "c"}, 2, {"keep", "this b c "}},
         FillCase{"AnEmptyCursorLineChangesNothing", {"a", "", "b", "c"}, 2, {"a", "", "b", "c"}},
-        FillCase{"ADotCursorLineChangesNothing", {".a", "b"}, 1, {".a", "b"}}),
-    [](const ::testing::TestParamInfo<FillCase>& info) { return std::string(info.param.name); });
+        FillCase{"ADotCursorLineChangesNothing", {".a", "b"}, 1, {".a", "b"}}));
 
 TEST(Fill, CutsAtTheLastBlankInTheWindow) {
     Document doc = documentOf({"aaaa bbbb cccc dddd eeee ffff gggg"});

@@ -21,6 +21,8 @@ struct LineLengthCase {
     bool asksAgain;
 };
 
+void PrintTo(const LineLengthCase& c, std::ostream* os) { *os << c.answer; }
+
 class LineLengthAnswer : public ::testing::TestWithParam<LineLengthCase> {};
 
 TEST_P(LineLengthAnswer, SetsKeepsOrAsksAgain) {
@@ -68,6 +70,8 @@ struct TabCase {
     const char* text;
     std::vector<int> stops;
 };
+
+void PrintTo(const TabCase& c, std::ostream* os) { *os << c.text; }
 
 class TabStopText : public ::testing::TestWithParam<TabCase> {};
 
@@ -156,6 +160,8 @@ struct JustifyCase {
     int cursorCol;
 };
 
+void PrintTo(const JustifyCase& c, std::ostream* os) { *os << "width" << c.lineLength << "," << ::testing::PrintToString(c.row); }
+
 class Justify : public ::testing::TestWithParam<JustifyCase> {};
 
 TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
@@ -206,6 +212,8 @@ struct CentreCase {
     int length;  // of the text
     int pad;
 };
+
+void PrintTo(const CentreCase& c, std::ostream* os) { *os << "width" << c.lineLength << ",text" << c.length; }
 
 class Centre : public ::testing::TestWithParam<CentreCase> {};
 

@@ -12,6 +12,8 @@ struct NumberCase {
     int value;
 };
 
+void PrintTo(const NumberCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.text); }
+
 class AnswerNumber : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(AnswerNumber, ReadsTheNumberAtTheStart) {

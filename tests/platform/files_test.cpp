@@ -63,6 +63,8 @@ private:
 
 enum class Service { posix, memory };
 
+void PrintTo(Service service, std::ostream* os) { *os << (service == Service::posix ? "Posix" : "Memory"); }
+
 std::unique_ptr<Store> storeFor(Service service) {
     if (service == Service::posix) return std::make_unique<DiskStore>();
     return std::make_unique<MemoryStore>();
@@ -88,10 +90,7 @@ protected:
     }
 };
 
-INSTANTIATE_TEST_SUITE_P(Services, FilesTest, ::testing::Values(Service::posix, Service::memory),
-                         [](const ::testing::TestParamInfo<Service>& info) {
-                             return info.param == Service::posix ? "Posix" : "Memory";
-                         });
+INSTANTIATE_TEST_SUITE_P(Services, FilesTest, ::testing::Values(Service::posix, Service::memory));
 
 TEST_P(FilesTest, OpensExistingFilesCaseInsensitivelyAndCreatesNewOnesAsWritten) {
     dir.write("lesson3.oku", "first\r\nsecond\r\n");

@@ -423,8 +423,7 @@ TEST_P(PainterKinds, RandomEditsAlwaysLeaveTheConsoleOnScreen) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, PainterKinds, ::testing::ValuesIn(kinds()),
-                         [](const ::testing::TestParamInfo<Kind>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terminals, PainterKinds, ::testing::ValuesIn(kinds()));
 
 struct Painted {
     Console console;

@@ -39,6 +39,8 @@ struct PromptCase {
     int cursorCol;      // 0: not checked
 };
 
+void PrintTo(const PromptCase& c, std::ostream* os) { *os << c.name; }
+
 class PromptCases : public Prompt, public ::testing::WithParamInterface<PromptCase> {};
 
 TEST_P(PromptCases, AnswerAndEcho) {
@@ -67,8 +69,7 @@ const PromptCase promptCases[] = {
     {"HighCharacters", "<#130><#255><Enter>", "\x82\xff", "\x82\xff", 9},
 };
 
-INSTANTIATE_TEST_SUITE_P(Keys, PromptCases, ::testing::ValuesIn(promptCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Keys, PromptCases, ::testing::ValuesIn(promptCases));
 
 TEST_F(Prompt, BackspaceOnAnEmptyAnswerWritesNothing) {
     writeAt(t.ed, 25, 1, std::string(80, ' '));
@@ -119,6 +120,8 @@ struct ConfirmCase {
     std::string echo;
 };
 
+void PrintTo(const ConfirmCase& c, std::ostream* os) { *os << c.name; }
+
 class ConfirmCases : public ::testing::TestWithParam<ConfirmCase> {};
 
 TEST_P(ConfirmCases, WaitsForYOrN) {
@@ -138,8 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConfirmCase{"OtherLettersEchoInCapitals", "xn", false, "XN"},
                       ConfirmCase{"ControlKeysBlankAndEscAreIgnored", "<Enter><Esc> <Tab><BS><^Y>y", true, "Y"},
                       ConfirmCase{"ExtendedKeysAreIgnored", "<Left><F1><A-Y><A-N>n", false, "N"},
-                      ConfirmCase{"DigitsAndHighCharactersEcho", "1!<#130>y", true, "1!\x82Y"}),
-    [](const auto& info) { return std::string(info.param.name); });
+                      ConfirmCase{"DigitsAndHighCharactersEcho", "1!<#130>y", true, "1!\x82Y"}));
 
 TEST(Confirm, LongEchoStaysOnTheBottomRow) {
     TestEditor t{FileStore::memory};

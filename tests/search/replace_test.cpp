@@ -29,6 +29,8 @@ struct AnswerCase {
     const char* after;
 };
 
+void PrintTo(const AnswerCase& c, std::ostream* os) { *os << c.answers; }
+
 class ReplaceAnswers : public ::testing::TestWithParam<AnswerCase> {};
 
 TEST_P(ReplaceAnswers, ActOnEachOccurrenceInTurn) {
@@ -94,6 +96,8 @@ struct SplitCase {
     const char* answer;
     const char* after;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.answer; }
 
 class ReplaceAnswerText : public ::testing::TestWithParam<SplitCase> {};
 

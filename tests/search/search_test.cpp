@@ -22,6 +22,8 @@ struct MatchCase {
     int row;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << "line" << c.line << ",top" << c.topLine; }
+
 class SearchMatch : public ::testing::TestWithParam<MatchCase> {};
 
 TEST_P(SearchMatch, ShowsTheMatchLineOnTheRowThatTheElevensRuleGives) {
