@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -38,7 +39,11 @@ bool tmuxAvailable() { return std::system("command -v tmux >/dev/null 2>&1") == 
 TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::string& command,
                          const std::string& term) {
     static int counter = 0;
-    socket_ = "okupad-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter);
+    // A socket path of its own: tmux leaves the socket behind when its server
+    // ends, so the destructor removes it.
+    socket_ = (std::filesystem::temp_directory_path() /
+               ("okupad-tmux-" + std::to_string(getpid()) + "-" + std::to_string(++counter)))
+                  .string();
     tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + quote(directory.string()) +
          " \\; set-option -g default-terminal " + term + " \\; set-option -sg escape-time 0" +
          " \\; set-option -g remain-on-exit on \\; set-option -g status off");
@@ -47,10 +52,14 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
          quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 OKUPAD_TEMPO=0 " + command));
 }
 
-TmuxSession::~TmuxSession() { tmux("kill-server"); }
+TmuxSession::~TmuxSession() {
+    tmux("kill-server");
+    std::error_code ignored;
+    std::filesystem::remove(socket_, ignored);
+}
 
 std::string TmuxSession::tmux(const std::string& arguments) {
-    return capture("tmux -L " + socket_ + " " + arguments + " 2>/dev/null");
+    return capture("tmux -S " + quote(socket_) + " " + arguments + " 2>/dev/null");
 }
 
 void TmuxSession::keys(const std::vector<std::string>& tmuxKeys) {

@@ -33,6 +33,7 @@ public:
     bool paneDead();  // the program in the pane has ended
     int panePid();
     std::string tmux(const std::string& arguments);  // runs a tmux command on this server
+    const std::string& socket() const { return socket_; }
 
 private:
     static void pause();
