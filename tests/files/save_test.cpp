@@ -73,7 +73,7 @@ TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
         std::filesystem::create_directories(t.dir.path() / "work");
         std::filesystem::create_directories(t.dir.path() / "drive");
         std::filesystem::create_directories(t.dir.path() / "sub.d");
-        testing::ScopedEnv drive("OKUPAD_DRIVE_A", (t.dir.path() / "drive").string());
+        ScopedEnv drive("OKUPAD_DRIVE_A", (t.dir.path() / "drive").string());
         if (*c.config) t.dir.write("OKUPAD2.INI", c.config);
         t.start();
         fill(t.ed, {"text"});

@@ -43,8 +43,8 @@ public:
     bool exists(const std::string& path) const override { return dir_.exists(path); }
 
 private:
-    testing::TempDir dir_;
-    testing::ScopedEnv drive_{"OKUPAD_DRIVE_T", dir_.path()};
+    test::TempDir dir_;
+    test::ScopedEnv drive_{"OKUPAD_DRIVE_T", dir_.path().string()};
     PosixFiles files_;
 };
 

@@ -16,9 +16,9 @@
 namespace okupad {
 namespace {
 
-using testing::ScopedCurrentDir;
-using testing::ScopedEnv;
-using testing::TempDir;
+using test::ScopedCurrentDir;
+using test::ScopedEnv;
+using test::TempDir;
 using test::codeOf;
 using Lines = std::vector<std::string>;
 
@@ -30,7 +30,7 @@ Lines sorted(Lines names) {
 class PosixFilesTest : public ::testing::Test {
 protected:
     TempDir dir;
-    ScopedEnv drive{"OKUPAD_DRIVE_T", dir.path()};
+    ScopedEnv drive{"OKUPAD_DRIVE_T", dir.path().string()};
     PosixFiles files;
 };
 
@@ -42,7 +42,7 @@ TEST_F(PosixFilesTest, ResolvesNamesCaseInsensitivelyComponentByComponent) {
     dir.write("Both.Oku", "");
     const ScopedCurrentDir here(dir.path());
     ::unsetenv("OKUPAD_DRIVE_U");
-    const std::string t = dir.path() + "/";
+    const std::string t = dir.path().string() + "/";
     struct Case {
         std::string name;
         std::string path;  // empty when `code` is expected
@@ -61,7 +61,7 @@ TEST_F(PosixFilesTest, ResolvesNamesCaseInsensitivelyComponentByComponent) {
         {"T:LESSON3.OKU", t + "lesson3.oku"},
         {"t:\\sub\\Inner\\x.oku", t + "Sub/Inner/x.oku"},
         {t + "SUB/inner/FILE.OKU", t + "Sub/Inner/file.OKU"},
-        {"T:", dir.path()},
+        {"T:", dir.path().string()},
         {"sub\\missing\\x.oku", "", err::pathNotFound},
         {"lesson3.oku\\x.oku", "", err::pathNotFound},
         {"U:LESSON3.OKU", "", err::pathNotFound},
@@ -106,7 +106,7 @@ TEST_F(PosixFilesTest, RenameAcrossFileSystemsFails) {
         here.st_dev == shm.st_dev)
         GTEST_SKIP() << "no second file system at /dev/shm";
     const TempDir other("/dev/shm");
-    const ScopedEnv drive("OKUPAD_DRIVE_S", other.path());
+    const ScopedEnv drive("OKUPAD_DRIVE_S", other.path().string());
     dir.write("a.oku", "x");
     EXPECT_EQ(codeOf([&] { files.rename("T:A.OKU", "S:A.OKU"); }), err::renameAcrossDisks);
     EXPECT_TRUE(dir.exists("a.oku"));

@@ -94,33 +94,6 @@ void RecordingProcesses::replaceWith(const std::string& program) {
     throw ProgramEnd{0};
 }
 
-WorkDirectory::WorkDirectory() : previous_(std::filesystem::current_path()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "okupad-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-    std::filesystem::current_path(path_);
-}
-
-WorkDirectory::~WorkDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(previous_, ignored);
-    std::filesystem::remove_all(path_, ignored);
-}
-
-void WorkDirectory::write(const std::string& name, std::string_view bytes) const {
-    std::filesystem::create_directories((path_ / name).parent_path());
-    std::ofstream(path_ / name, std::ios::binary) << bytes;
-}
-
-std::string WorkDirectory::read(const std::string& name) const {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
-bool WorkDirectory::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
-
 namespace {
 
 std::unique_ptr<Files> fileService(FileStore store) {

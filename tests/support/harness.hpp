@@ -19,6 +19,7 @@
 #include "support/pc_key_print.hpp"
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
+#include "support/temp_dir.hpp"
 
 namespace okupad::test {
 
@@ -62,23 +63,6 @@ public:
     int shells = 0;
     std::vector<std::string> replacements;
     std::optional<int> failWith;  // error code thrown by every call when set
-};
-
-// A fresh temporary directory that is the working directory while it lives.
-class WorkDirectory {
-public:
-    WorkDirectory();
-    ~WorkDirectory();
-    WorkDirectory(const WorkDirectory&) = delete;
-    WorkDirectory& operator=(const WorkDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-    void write(const std::string& name, std::string_view bytes) const;
-    std::string read(const std::string& name) const;
-    bool exists(const std::string& name) const;
-
-private:
-    std::filesystem::path path_;
-    std::filesystem::path previous_;
 };
 
 // Where a TestEditor keeps its files: real ones in its working directory, or

@@ -8,19 +8,17 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
-namespace okupad::testing {
+namespace okupad::test {
 
 // A fresh directory, removed with everything in it afterwards; made under
 // `parent`, else under $TMPDIR or /tmp.
 class TempDir {
 public:
     explicit TempDir(std::string parent = {}) {
-        if (parent.empty()) {
-            const char* tmp = std::getenv("TMPDIR");
-            parent = tmp && *tmp ? tmp : "/tmp";
-        }
+        if (parent.empty()) parent = std::filesystem::temp_directory_path().string();
         std::string pattern = parent + "/okupad-test-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
         path_ = pattern;
@@ -32,16 +30,15 @@ public:
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
 
-    const std::string& path() const { return path_; }
+    const std::filesystem::path& path() const { return path_; }
     // The full path of `relative` ("/"-separated) inside the directory.
-    std::string operator/(const std::string& relative) const { return path_ + "/" + relative; }
+    std::filesystem::path operator/(const std::string& relative) const { return path_ / relative; }
 
     // Writes a file (creating its directories) with exactly these bytes.
-    void write(const std::string& relative, const std::string& bytes) const {
+    void write(const std::string& relative, std::string_view bytes) const {
         const std::filesystem::path file = *this / relative;
         std::filesystem::create_directories(file.parent_path());
-        std::ofstream out(file, std::ios::binary);
-        out << bytes;
+        std::ofstream(file, std::ios::binary) << bytes;
     }
     std::string read(const std::string& relative) const {
         std::ifstream in(*this / relative, std::ios::binary);
@@ -52,7 +49,7 @@ public:
     }
 
 private:
-    std::string path_;
+    std::filesystem::path path_;
 };
 
 // Sets an environment variable for one scope and restores the old value.
@@ -77,7 +74,7 @@ private:
 // Makes a directory the current one for one scope.
 class ScopedCurrentDir {
 public:
-    explicit ScopedCurrentDir(const std::string& dir) : old_(std::filesystem::current_path()) {
+    explicit ScopedCurrentDir(const std::filesystem::path& dir) : old_(std::filesystem::current_path()) {
         std::filesystem::current_path(dir);
     }
     ~ScopedCurrentDir() {
@@ -91,4 +88,10 @@ private:
     std::filesystem::path old_;
 };
 
-}  // namespace okupad::testing
+// A fresh temporary directory that is the working directory while it lives.
+class WorkDirectory : public TempDir {
+private:
+    ScopedCurrentDir current_{path()};
+};
+
+}  // namespace okupad::test
