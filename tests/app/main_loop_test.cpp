@@ -33,7 +33,7 @@ TEST(MainLoop, KeysWithoutACommandChangeNothing) {
     int col = t.ed.state.window.cursorCol;
     t.send("<^B><^E><#28><#0><ext200><ext1>");
     EXPECT_EQ(screenRows(t), before);
-    EXPECT_EQ(t.ed.state.window.cursorCol, col);
+    EXPECT_EQ(t.console.cursorCol(), col);
 }
 
 TEST(MainLoop, TypingInsideAHighlightedBlockKeepsTheBlockColourUnderTheCursor) {

@@ -184,7 +184,7 @@ TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     again.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
     again.dir.write("OKUPASS.ACE", threeCopyLines);
     again.start("<Enter>");
-    EXPECT_EQ(again.ed.state.window.topLine, 40);
+    EXPECT_EQ(again.shownTopLine(), 40);
     EXPECT_NE(again.row(1).find("<LESSON1.OKU>"), std::string::npos);
     EXPECT_EQ(again.ed.state.copyBuffer.size(), 3u);
 }

@@ -42,8 +42,8 @@ TEST_F(LineDelete, F2DeletesTheAnsweredNumberOfLines) {
         EXPECT_EQ(t.ed.doc.lastLine(), c.lastLine);
         EXPECT_EQ(t.ed.doc.line(10), c.line10);
         EXPECT_EQ(t.ed.doc.line(9), "line 9");
-        EXPECT_EQ(t.ed.state.window.cursorRow, 11);
-        EXPECT_EQ(t.ed.state.window.cursorCol, 4);
+        EXPECT_EQ(t.console.cursorRow(), 11);
+        EXPECT_EQ(t.console.cursorCol(), 4);
         EXPECT_EQ(t.row(24), t.ed.state.menu.texts[5]);
         EXPECT_EQ(t.row(25), t.ed.state.menu.texts[0]);
         EXPECT_EQ(cells(t, 11, 1, 7), (t.ed.doc.line(10) + blanks(7)).substr(0, 7)) << "redrawn";
@@ -71,8 +71,8 @@ TEST_F(LineDelete, CtrlYRemovesTheCursorLine) {
     t.send("<^Y>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"line 1", "line 3", "line 4", "line 5"}));
     EXPECT_EQ(cells(t, 3, 1, 7), "line 3 ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.console.cursorCol(), 1);
+    EXPECT_EQ(t.console.cursorRow(), 3);
 }
 
 TEST_F(LineDelete, CtrlYOnTheLastLineShortensTheDocumentForGood) {
@@ -110,7 +110,7 @@ TEST_F(LineDelete, CtrlDCutsTheLineAtTheCursor) {
     EXPECT_EQ(t.ed.doc.line(1), "abcde");
     EXPECT_EQ(t.row(2), "abcde" + blanks(75));
     EXPECT_TRUE(t.ed.typedRow.typed());
-    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
+    EXPECT_EQ(t.console.cursorCol(), 6);
     EXPECT_EQ(t.ed.doc.lastLine(), 2);
 }
 
@@ -175,7 +175,7 @@ TEST_F(LineDelete, CtrlWDeletesUpToTheNextBlank) {
         t.send("<^W>");
         EXPECT_EQ(t.ed.doc.line(2), c.result);
         EXPECT_EQ(t.row(3).substr(0, 79), (c.result + blanks(79)).substr(0, 79));
-        EXPECT_EQ(t.ed.state.window.cursorCol, c.col);
+        EXPECT_EQ(t.console.cursorCol(), c.col);
         EXPECT_FALSE(t.ed.typedRow.typed());
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
     }
@@ -212,7 +212,7 @@ TEST_F(LineDelete, F8AnsweredNoKeepsTheDocument) {
     EXPECT_EQ(documentLines(t.ed.doc), numberedLines(3));
     EXPECT_EQ(cells(t, 2, 1, 6), "line 1");
     EXPECT_EQ(t.ed.state.session.documentName, "LESSON.OKU");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.console.cursorRow(), 3);
 }
 
 TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {

@@ -51,7 +51,7 @@ TEST_F(MarkCopy, FirstPressAtTheLineLengthPutsTheCursorAtTheMargin) {
     placeCursor(t, 2, 60);
     t.send("<F9>");
     EXPECT_EQ(t.ed.state.block.firstCol, 60);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 TEST_F(MarkCopy, TheCornersGiveTheSameRectangleInAnyOrder) {
@@ -141,8 +141,8 @@ TEST_F(MarkCopy, F10InsertsTheBlockAsNewLinesAtTheCursor) {
     EXPECT_EQ(documentLines(t.ed.doc),
               (std::vector<std::string>{"one two", "three four", " two ", " e f ", "five"}));
     EXPECT_FALSE(t.ed.state.block.shown);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 4);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 2);
+    EXPECT_EQ(t.console.cursorRow(), 4);
+    EXPECT_EQ(t.console.cursorCol(), 2);
     EXPECT_EQ(cells(t, 4, 1, 6), " two  ");
     EXPECT_FALSE(marked(2, 5)) << "the copy drops the highlight";
     t.send("<F10>");

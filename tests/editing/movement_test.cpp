@@ -80,7 +80,7 @@ TEST_P(MovementCases, WindowAndCursorEndWhereExpected) {
     load(c.lastLine);
     at(c.topLine, c.row, c.col);
     t.send(c.keys);
-    EXPECT_EQ(t.ed.state.window.topLine, c.wantTop);
+    EXPECT_EQ(t.shownTopLine(), c.wantTop);
     EXPECT_EQ(t.ed.state.window.cursorRow, c.wantRow);
     EXPECT_EQ(t.ed.state.window.cursorCol, c.wantCol);
     EXPECT_EQ(t.console.cursorRow(), c.wantRow);
@@ -133,26 +133,26 @@ TEST_F(Movement, PgDnAndPgUpScrollElevenLinesAndUpOnTheTopRowOne) {
     load(100);
     at(0, 5, 1);
     t.send("<PgDn>");
-    EXPECT_EQ(t.ed.state.window.topLine, 11);
+    EXPECT_EQ(t.shownTopLine(), 11);
     t.send("<Up>");
-    EXPECT_EQ(t.ed.state.window.topLine, 11) << "a move inside the window does not scroll";
+    EXPECT_EQ(t.shownTopLine(), 11) << "a move inside the window does not scroll";
     at(20, 2, 1);
     t.send("<Up>");
-    EXPECT_EQ(t.ed.state.window.topLine, 19);
+    EXPECT_EQ(t.shownTopLine(), 19);
     t.send("<PgUp>");
-    EXPECT_EQ(t.ed.state.window.topLine, 8);
+    EXPECT_EQ(t.shownTopLine(), 8);
 }
 
 TEST_F(Movement, HomeTwiceGoesToTheTopRow) {
     load(30);
     at(4, 10, 30);
     t.send("<Home>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 10);
+    EXPECT_EQ(t.console.cursorCol(), 1);
+    EXPECT_EQ(t.console.cursorRow(), 10);
     t.send("<Home>");
     EXPECT_EQ(t.ed.state.window.cursorCol, 1);
     EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.topLine, 4);
+    EXPECT_EQ(t.shownTopLine(), 4);
     EXPECT_EQ(t.console.cursorRow(), 2);
 }
 
@@ -175,7 +175,7 @@ TEST_P(EndCases, CursorGoesAfterTheText) {
     t.send("<End>");
     EXPECT_EQ(t.ed.state.window.cursorCol, GetParam().wantCol);
     EXPECT_EQ(t.console.cursorCol(), GetParam().wantCol);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.console.cursorRow(), 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, EndCases,
@@ -192,7 +192,7 @@ TEST_F(Movement, EndDoesNotRefreshTheStatusFigures) {
     std::string figures = t.row(1).substr(11, 12);
     EXPECT_EQ(figures, "  2 , 11    ");
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 4);
+    EXPECT_EQ(t.console.cursorCol(), 4);
     EXPECT_EQ(t.row(1).substr(11, 12), figures);
     t.send("<Left>");
     EXPECT_EQ(t.row(1).substr(11, 12), "  2 , 3     ");
@@ -234,7 +234,7 @@ TEST_F(Movement, EndKeepsALineLongerThanTheRow) {
     EXPECT_EQ(t.ed.doc.line(2), longLine);
     at(0, 3, 5);
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 79);
+    EXPECT_EQ(t.console.cursorCol(), 79);
 }
 
 TEST_F(Movement, LeftAfterALongLineStopsAtTheLastColumn) {
@@ -242,8 +242,8 @@ TEST_F(Movement, LeftAfterALongLineStopsAtTheLastColumn) {
     t.ed.doc.setLine(1, std::string(100, 'a'));
     at(0, 3, 1);
     t.send("<Left>");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 80);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 80);
 }
 
 TEST_F(Movement, LeftOntoALineWithTrailingBlanksCountsThem) {
@@ -251,7 +251,7 @@ TEST_F(Movement, LeftOntoALineWithTrailingBlanksCountsThem) {
     t.ed.doc.setLine(1, "ab   ");
     at(0, 3, 1);
     t.send("<Left>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
+    EXPECT_EQ(t.console.cursorCol(), 6);
 }
 
 struct TabCase {
@@ -269,8 +269,8 @@ TEST_P(TabCases, GoesToTheFirstGreaterStopInStoredOrder) {
     t.ed.state.layout.tabStops = GetParam().stops;
     at(0, 3, GetParam().from);
     t.send("<Tab>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, GetParam().want);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.console.cursorCol(), GetParam().want);
+    EXPECT_EQ(t.console.cursorRow(), 3);
     EXPECT_EQ(t.ed.doc.line(2), lineText(2));
 }
 
@@ -287,9 +287,9 @@ TEST_F(Movement, F3BringsAColumnPastTheLineLengthToTheMargin) {
     at(5, 9, 60);
     t.ed.state.layout.lineLength = 50;
     t.send("<F3>");
-    EXPECT_EQ(t.ed.state.window.topLine, 0);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.shownTopLine(), 0);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 // Which keys store the typed cursor row into the document.
@@ -337,8 +337,8 @@ TEST_F(Movement, RightAtTheLineLengthStoresTheRow) {
     at(0, 6, 37);
     t.send("xyz<Right>");
     EXPECT_EQ(t.ed.doc.line(5), lineText(5) + std::string(33, ' ') + "xyz");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 7);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorRow(), 7);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 TEST_F(Movement, LeavingTheRowDropsTheBlockHighlight) {
@@ -400,9 +400,9 @@ TEST_F(Capacity, DownAndRightStopOnTheLastLineWithTheBell) {
         int bells = t.console.bellCount();
         t.send(keys);
         EXPECT_EQ(t.console.bellCount(), bells + 1);
-        EXPECT_EQ(t.ed.state.window.topLine, 1478);
-        EXPECT_EQ(t.ed.state.window.cursorRow, 23);
-        EXPECT_EQ(t.ed.state.window.cursorCol, 79);
+        EXPECT_EQ(t.shownTopLine(), 1478);
+        EXPECT_EQ(t.console.cursorRow(), 23);
+        EXPECT_EQ(t.console.cursorCol(), 79);
     }
 }
 
@@ -421,21 +421,21 @@ TEST_F(Capacity, PgDnStopsTheCursorOnTheLastLine) {
     at(1490, 5, 1);  // line 1494
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 5);
+    EXPECT_EQ(t.console.cursorRow(), 5);
     EXPECT_EQ(line(), 1500);
     expectWindowShowsDocument();
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 2);
     EXPECT_EQ(line(), 1500);
-    EXPECT_EQ(t.ed.state.window.topLine, 1496);
+    EXPECT_EQ(t.shownTopLine(), 1496);
 }
 
 TEST_F(Capacity, PgDnFromALowRowKeepsTheLineAndRings) {
     at(1478, 23, 1);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 0) << "the cursor keeps its line";
-    EXPECT_EQ(t.ed.state.window.topLine, 1489);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 12);
+    EXPECT_EQ(t.shownTopLine(), 1489);
+    EXPECT_EQ(t.console.cursorRow(), 12);
     EXPECT_EQ(line(), 1500);
 }
 
@@ -443,19 +443,19 @@ TEST_F(Capacity, PgDnFromRowTwelveOnTheLastLineStaysOnIt) {
     at(1489, 12, 1);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_EQ(line(), 1500);
     t.send("<PgDn>");
     EXPECT_EQ(t.console.bellCount(), 2);
-    EXPECT_EQ(t.ed.state.window.topLine, 1499);
+    EXPECT_EQ(t.shownTopLine(), 1499);
     EXPECT_EQ(line(), 1500);
 }
 
 TEST_F(Capacity, CtrlF4KeepsTheCursorWithinTheDocument) {
     at(0, 20, 1);
     t.send("<^F4>");
-    EXPECT_EQ(t.ed.state.window.topLine, 1489);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 12);
+    EXPECT_EQ(t.shownTopLine(), 1489);
+    EXPECT_EQ(t.console.cursorRow(), 12);
     EXPECT_EQ(line(), 1500);
 }
 

@@ -37,7 +37,7 @@ TEST_F(Editing, InsertAtOrAfterTheEndOfTheRowTextTypesOver) {
     placeCursor(t, 2, 4);
     t.send("x");
     EXPECT_EQ(cells(t, 2, 1, 5), "abcx ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 5);
+    EXPECT_EQ(t.console.cursorCol(), 5);
     placeCursor(t, 2, 7);
     t.send("y");
     EXPECT_EQ(cells(t, 2, 1, 8), "abcx  y ");
@@ -49,7 +49,7 @@ TEST_F(Editing, InsertMovesTheRestOfTheRowRight) {
     placeCursor(t, 2, 4);
     t.send("ab");
     EXPECT_EQ(cells(t, 2, 1, 13), "012ab3456789 ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
+    EXPECT_EQ(t.console.cursorCol(), 6);
     EXPECT_EQ(t.ed.doc.line(1), "0123456789") << "the document waits until the row is stored";
     EXPECT_TRUE(t.ed.typedRow.typed());
     t.send("<Down>");
@@ -113,7 +113,7 @@ TEST_F(Editing, InsertOnTheLastCharacterOfAFullWordlessLineMovesThatCharacterDow
     EXPECT_EQ(t.ed.doc.line(1), full.substr(0, 78) + "X");
     EXPECT_EQ(t.ed.doc.line(2), full.substr(78));
     EXPECT_EQ(t.ed.doc.lastLine(), 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1) << "past the line length the redraw puts the cursor at the margin";
+    EXPECT_EQ(t.console.cursorCol(), 1) << "past the line length the redraw puts the cursor at the margin";
 }
 
 TEST_F(Editing, InsTogglesTheModeAndItsLabel) {
@@ -147,8 +147,8 @@ TEST_F(Editing, TypingPastTheLineLengthWrapsAtTheLastBlank) {
         t.send(c.typed);
         EXPECT_EQ(t.ed.doc.line(1), c.kept);
         EXPECT_EQ(t.ed.doc.lastLine(), 1);
-        EXPECT_EQ(t.ed.state.window.cursorRow, 3);
-        EXPECT_EQ(t.ed.state.window.cursorCol, 1 + static_cast<int>(c.carried.size()));
+        EXPECT_EQ(t.console.cursorRow(), 3);
+        EXPECT_EQ(t.console.cursorCol(), 1 + static_cast<int>(c.carried.size()));
         EXPECT_EQ(cells(t, 2, 1, 21), (c.kept + blanks(21)).substr(0, 21));
         EXPECT_EQ(cells(t, 3, 1, 10), (c.carried + blanks(10)).substr(0, 10));
         EXPECT_TRUE(t.ed.typedRow.typed());
@@ -199,7 +199,7 @@ TEST_F(Editing, BackspaceInsideTheRowPullsTheRestLeft) {
     placeCursor(t, 2, 4);
     t.send("<BS>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
+    EXPECT_EQ(t.console.cursorCol(), 3);
     EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.ed.doc.line(1), "abcdef");
 }
@@ -227,9 +227,9 @@ TEST_F(Editing, BackspaceAtTheMarginJoinsWithTheLineAbove) {
         placeCursor(t, c.row, 1);
         t.send("<BS>");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.window.cursorRow, c.endRow);
-        EXPECT_EQ(t.ed.state.window.cursorCol, c.endCol);
-        EXPECT_EQ(t.ed.state.window.topLine, 0);
+        EXPECT_EQ(t.console.cursorRow(), c.endRow);
+        EXPECT_EQ(t.console.cursorCol(), c.endCol);
+        EXPECT_EQ(t.shownTopLine(), 0);
         EXPECT_FALSE(t.ed.typedRow.typed());
     }
 }
@@ -249,9 +249,9 @@ TEST_F(Editing, BackspaceOnTheTopRowScrollsUp) {
     placeCursor(t, 2, 1);  // line 4
     t.send("<BS>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"1", "2", "34", "5", "6"}));
-    EXPECT_EQ(t.ed.state.window.topLine, 2);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 2);
+    EXPECT_EQ(t.shownTopLine(), 2);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 2);
 }
 
 TEST_F(Editing, BackspaceOnAnEmptyLineBelowAFullLineDoesNotWrapIt) {
@@ -260,8 +260,8 @@ TEST_F(Editing, BackspaceOnAnEmptyLineBelowAFullLineDoesNotWrapIt) {
     placeCursor(t, 3, 1);
     t.send("<BS>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{full});
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 TEST_F(Editing, BackspaceAtTheMarginOfALongLineKeepsItWhole) {
@@ -279,7 +279,7 @@ TEST_F(Editing, DelPullsTheRestOfTheRowLeft) {
     placeCursor(t, 2, 3);
     t.send("<Del>");
     EXPECT_EQ(cells(t, 2, 1, 7), "abdef  ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
+    EXPECT_EQ(t.console.cursorCol(), 3);
     EXPECT_TRUE(t.ed.typedRow.typed());
     t.send("<Down>");
     EXPECT_EQ(t.ed.doc.line(1), "abdef");
@@ -327,8 +327,8 @@ TEST_F(Editing, DelAfterTheTextJoinsTheNextLine) {
         placeCursor(t, c.row, c.col);
         t.send(std::string(c.typed) + "<Del>");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.window.cursorRow, c.row);
-        EXPECT_EQ(t.ed.state.window.cursorCol, c.endCol);
+        EXPECT_EQ(t.console.cursorRow(), c.row);
+        EXPECT_EQ(t.console.cursorCol(), c.endCol);
     }
 }
 
@@ -337,7 +337,7 @@ TEST_F(Editing, DelAfterTheTextOnTheLastRowDoesNothing) {
     placeCursor(t, 23, 5);
     t.send("<Del>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>(30, "x"));
-    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
+    EXPECT_EQ(t.console.cursorRow(), 23);
 }
 
 // Enter
@@ -347,8 +347,8 @@ TEST_F(Editing, EnterSplitsTheLineAtTheCursor) {
     placeCursor(t, 2, 7);
     t.send("<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"hello ", "world" + blanks(68), "next"}));
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorRow(), 3);
+    EXPECT_EQ(t.console.cursorCol(), 1);
     EXPECT_FALSE(t.ed.typedRow.typed());
     EXPECT_EQ(cells(t, 4, 1, 4), "next");
 }
@@ -368,15 +368,15 @@ TEST_F(Editing, EnterBelowTheEndExtendsTheDocument) {
     EXPECT_EQ(t.ed.doc.lastLine(), 5);
     EXPECT_EQ(t.ed.doc.line(4), "");
     EXPECT_EQ(t.ed.doc.line(5), blanks(79));
-    EXPECT_EQ(t.ed.state.window.cursorRow, 6);
+    EXPECT_EQ(t.console.cursorRow(), 6);
 }
 
 TEST_F(Editing, EnterOnTheLastRowMovesTheWindowOneLine) {
     loadLines(t, std::vector<std::string>(30, "x"));
     placeCursor(t, 23, 2);
     t.send("<Enter>");
-    EXPECT_EQ(t.ed.state.window.topLine, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
+    EXPECT_EQ(t.shownTopLine(), 1);
+    EXPECT_EQ(t.console.cursorRow(), 23);
     EXPECT_EQ(line(), 23);
     EXPECT_EQ(t.ed.doc.line(22), "x");
     EXPECT_EQ(t.ed.doc.line(23), blanks(78));
@@ -400,15 +400,15 @@ TEST_F(Editing, CtrlAAndCtrlZChangeTheCaseAndMoveRight) {
         placeCursor(t, 2, 3);
         t.send(c.key);
         EXPECT_EQ(t.row(2)[2], c.after);
-        EXPECT_EQ(t.ed.state.window.cursorCol, 4);
+        EXPECT_EQ(t.console.cursorCol(), 4);
         EXPECT_TRUE(t.ed.typedRow.typed());
     }
     t.ed.state.layout.lineLength = 40;
     loadLines(t, {"", "x"});
     placeCursor(t, 2, 40);
     t.send("<^A>");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorRow(), 3);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 // The document's capacity
@@ -431,7 +431,7 @@ TEST_F(FullDocument, EnterIsRefusedWhenTheDocumentIsFull) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1494), "aaaa bbbb cccc");
     EXPECT_EQ(t.row(5), rowBefore);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 5);
+    EXPECT_EQ(t.console.cursorRow(), 5);
 }
 
 TEST_F(FullDocument, EnterFillsTheLastFreeLine) {
@@ -452,7 +452,7 @@ TEST_F(FullDocument, AWrapIsRefusedAndTheCursorStaysOnTheLastColumn) {
     t.send("f");
     EXPECT_EQ(t.console.bellCount(), 2);
     EXPECT_EQ(cells(t, 5, 1, 21), "aaaa bbbb cccc ddddf ");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 20);
+    EXPECT_EQ(t.console.cursorCol(), 20);
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1495), "aaaa bbbb cccc");
     EXPECT_EQ(t.ed.doc.line(1496), "aaaa bbbb cccc");
@@ -467,7 +467,7 @@ TEST_F(FullDocument, AnOverflowingInsertIsRefused) {
     EXPECT_EQ(cells(t, 5, 1, 15), "aaaa bbbb cccc ");
     EXPECT_EQ(t.ed.doc.line(1494), "aaaa bbbb cccc");
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+    EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
 TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
@@ -476,7 +476,7 @@ TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
     t.send("<Del>");
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(1500), "aaaa bbbb cccc");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 11);
+    EXPECT_EQ(t.console.cursorRow(), 11);
 }
 
 }  // namespace

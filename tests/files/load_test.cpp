@@ -103,8 +103,8 @@ TEST(Chooser, EndAndEditLeaveTheDocumentAndResetTheCursor) {
         t.ed.state.window.cursorCol = 5;
         t.send(std::string("<F5>") + answer + "<Enter>");
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
-        EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-        EXPECT_EQ(t.ed.state.window.cursorCol, 1);
+        EXPECT_EQ(t.console.cursorRow(), 2);
+        EXPECT_EQ(t.console.cursorCol(), 1);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_EQ(t.cell(3, 1), (Cell{'d', 7, 0}));
@@ -180,7 +180,7 @@ TEST(Load, AMissingOrEmptyFileIsNotFound) {
         EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2a64"}) << name;
         EXPECT_EQ(t.ed.doc.lastLine(), 2) << name;
         EXPECT_EQ(t.ed.state.session.documentName, name) << "the document takes the name anyway";
-        EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+        EXPECT_EQ(t.console.cursorRow(), 2);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
     }
 }
@@ -328,7 +328,7 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     t.start("<F5>2<Enter>wrong<Enter><Enter>");
     EXPECT_EQ(t.ed.doc.lastLine(), 0);
     EXPECT_TRUE(t.ed.state.session.protectedLesson);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_EQ(t.row(25), menu1);
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));

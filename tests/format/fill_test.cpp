@@ -56,8 +56,8 @@ TEST_P(FillCommand, RefillsFromTheCursorLineToTheParagraphEnd) {
     EXPECT_EQ(documentLines(t.ed.doc), c.after);
     for (std::size_t i = 0; i < c.after.size() && i < 22; ++i)
         EXPECT_EQ(t.row(static_cast<int>(i) + 2).substr(0, c.after[i].size()), c.after[i]) << "row " << i + 2;
-    EXPECT_EQ(t.ed.state.window.cursorRow, c.cursorLine + 1);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 4);
+    EXPECT_EQ(t.console.cursorRow(), c.cursorLine + 1);
+    EXPECT_EQ(t.console.cursorCol(), 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -174,8 +174,8 @@ TEST_P(Justify, EndsTheTextOneColumnShortOfTheLineLength) {
     std::string expected = std::string(c.firstCol - 1, ' ') + withoutBlanksAround(c.row);
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
-    EXPECT_EQ(t.ed.state.window.cursorCol, c.cursorCol);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.console.cursorCol(), c.cursorCol);
+    EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.ed.doc.line(1), c.row) << "the row reaches the document when it is committed";
 }
@@ -196,7 +196,7 @@ TEST(Justify, BlanksTheRowToColumn79AndLeavesNoWrapBehind) {
     showRow(t, std::string(78, ' ') + "z");
     t.send("<^J>");
     EXPECT_EQ(t.row(2).substr(0, 79), std::string(38, ' ') + "z" + std::string(40, ' '));
-    EXPECT_EQ(t.ed.state.window.cursorCol, 40);
+    EXPECT_EQ(t.console.cursorCol(), 40);
     EXPECT_EQ(t.ed.doc.lastLine(), 1) << "no word wrap opened a line";
 }
 
@@ -204,7 +204,7 @@ TEST(Justify, AnEmptyRowPutsTheCursorAtTheLineLength) {
     TestEditor t;
     t.start("<^J>");
     EXPECT_EQ(t.row(2).substr(0, 79), std::string(79, ' '));
-    EXPECT_EQ(t.ed.state.window.cursorCol, 79);
+    EXPECT_EQ(t.console.cursorCol(), 79);
 }
 
 struct CentreCase {
@@ -229,7 +229,7 @@ TEST_P(Centre, PadsHalfTheRoomWithHalvesToEven) {
     std::string expected = std::string(c.pad, ' ') + text;
     expected.resize(79, ' ');
     EXPECT_EQ(t.row(2).substr(0, 79), expected);
-    EXPECT_EQ(t.ed.state.window.cursorCol, c.pad + c.length + 1);
+    EXPECT_EQ(t.console.cursorCol(), c.pad + c.length + 1);
     EXPECT_TRUE(t.ed.typedRow.typed());
 }
 

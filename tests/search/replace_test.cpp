@@ -70,8 +70,8 @@ TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
     t.send("<^R>cat/dog<Enter>E");
     EXPECT_EQ(t.cell(2, 3).bg, 0);
     EXPECT_EQ(t.ed.doc.line(1), "a cat here");
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 6);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 6);
 }
 
 TEST(Replace, SkipPassesOverAnAdjacentOccurrence) {
@@ -150,8 +150,8 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     t.send("<^R>x/yz<Enter>R");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));
     for (int r = 2; r <= 5; ++r) EXPECT_EQ(t.row(r), (documentLines(t.ed.doc)[r - 2] + std::string(80, ' ')).substr(0, 80));
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 3);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 3);
 
     TestEditor shorter{FileStore::memory};
     shorter.start();
@@ -185,8 +185,8 @@ TEST(Replace, PagesThroughTheDocumentAskingBetweenPages) {
     u.send("<^R>cat/dog<Enter>RYRY");
     EXPECT_EQ(u.ed.doc.line(3), "dog 3");
     EXPECT_EQ(u.ed.doc.line(30), "dog 30");
-    EXPECT_EQ(u.ed.state.window.topLine, 44);
-    EXPECT_EQ(u.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(u.shownTopLine(), 44);
+    EXPECT_EQ(u.console.cursorRow(), 2);
     EXPECT_EQ(u.row(2).substr(0, 8), "line 45 ");
     EXPECT_EQ(u.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_EQ(u.keys.pending(), 0u);
@@ -200,7 +200,7 @@ TEST(Replace, NoToContinueEndsOnThatPage) {
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
     EXPECT_EQ(t.ed.doc.line(30), "cat 30");
-    EXPECT_EQ(t.ed.state.window.topLine, 0);
+    EXPECT_EQ(t.shownTopLine(), 0);
 }
 
 TEST(Replace, AfterNoMorePromptingRunsToTheEndWithoutQuestions) {
@@ -211,7 +211,7 @@ TEST(Replace, AfterNoMorePromptingRunsToTheEndWithoutQuestions) {
     showDocument(t, lines);
     t.send("<^R>cat/dog<Enter>N");
     for (int n : {3, 25, 26, 69}) EXPECT_EQ(t.ed.doc.line(n), "dog dog");
-    EXPECT_EQ(t.ed.state.window.topLine, 66);
+    EXPECT_EQ(t.shownTopLine(), 66);
     EXPECT_EQ(t.keys.pending(), 0u);
 }
 
@@ -227,7 +227,7 @@ TEST(Replace, PageSkipsTheRestOfThePage) {
     EXPECT_EQ(t.ed.doc.line(2), "cat");
     EXPECT_EQ(t.ed.doc.line(3), "cat");
     EXPECT_EQ(t.ed.doc.line(25), "dog");
-    EXPECT_EQ(t.ed.state.window.topLine, 22);
+    EXPECT_EQ(t.shownTopLine(), 22);
 }
 
 TEST(Replace, LinesAboveTheWindowAreNeverChanged) {

@@ -155,7 +155,7 @@ TEST(Search, EscChangesNothingButTheStatus) {
     t.ed.state.lastSearch = "needle";
     t.send("<^S>abc<Esc>");
     EXPECT_EQ(t.ed.state.lastSearch, "needle");
-    EXPECT_EQ(t.ed.state.window.topLine, 0);
+    EXPECT_EQ(t.shownTopLine(), 0);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_TRUE(t.sound.tunes.empty());
@@ -190,8 +190,8 @@ TEST(Search, ACursorPastTheLineLengthReturnsToTheMargin) {
     t.ed.state.layout.lineLength = 30;
     showNumberedDocument(t, 5, {{2, std::string(25, '-') + "needle"}});
     t.send("<^S>needle<Enter>N");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.console.cursorCol(), 1);
+    EXPECT_EQ(t.console.cursorRow(), 3);
 }
 
 TEST(Search, StoresAnEditedRowFirst) {
@@ -199,7 +199,7 @@ TEST(Search, StoresAnEditedRowFirst) {
     t.ed.state.insertMode = false;
     t.start("typed needle<^S>needle<Enter>N");
     EXPECT_EQ(t.ed.doc.line(1), "typed needle");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 13);
+    EXPECT_EQ(t.console.cursorCol(), 13);
 }
 
 }  // namespace

@@ -111,6 +111,12 @@ TestEditor::TestEditor(std::unique_ptr<Files> fileService, std::string commandLi
     setenv("OKUPAD_TEMPO", "0", 1);
 }
 
+int TestEditor::shownLine() const {
+    // Row 1 from column 12: " ", the line number, "," and the column.
+    const std::string figures = row(1).substr(11);
+    return std::stoi(figures.substr(0, figures.find(',')));
+}
+
 void TestEditor::start(std::string_view script) {
     keys.add(script);
     run(true);

@@ -80,6 +80,10 @@ public:
     void send(std::string_view script);
 
     std::string row(int r) const { return console.rowText(r); }
+    // The cursor's document line, as the status line shows it, and the line
+    // above the window that this and the cursor's row give.
+    int shownLine() const;
+    int shownTopLine() const { return shownLine() - console.cursorRow() + 1; }
     const Cell& cell(int r, int c) const { return console.cellAt(r, c); }
     std::optional<int> exitStatus;  // set when the program ended
 
