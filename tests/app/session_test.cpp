@@ -84,7 +84,7 @@ TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
     t.start();
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.session.startFileName, GetParam().startFile);
-    EXPECT_EQ(s.window.topLine, 40);
+    EXPECT_EQ(t.shownTopLine(), 40);
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"ab", "  cd  ", ""}));
     EXPECT_TRUE(s.block.ready);
     EXPECT_EQ(s.block.status, "COPY: 3 LINES");
@@ -149,7 +149,7 @@ TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file) << "the damaged file is kept";
     EXPECT_TRUE(s.copyBuffer.empty());
     EXPECT_FALSE(s.block.ready);
-    EXPECT_EQ(s.window.topLine, 0);
+    EXPECT_EQ(t.shownTopLine(), 0);
     EXPECT_TRUE(t.dir.exists("file1.BUF")) << "start-up finished its steps";
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
     EXPECT_EQ(t.row(2).substr(0, 16), "the lesson text ");

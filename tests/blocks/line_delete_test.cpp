@@ -231,9 +231,9 @@ TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     t.send("<F8>y");
     EXPECT_EQ(t.ed.doc.lastLine(), 0);
     EXPECT_EQ(t.ed.doc.usedSlots(), 0);
-    EXPECT_EQ(s.window.topLine, 0);
-    EXPECT_EQ(s.window.cursorRow, 2);
-    EXPECT_EQ(s.window.cursorCol, 1);
+    EXPECT_EQ(t.shownTopLine(), 0);
+    EXPECT_EQ(t.console.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 1);
     EXPECT_FALSE(s.block.pending);
     EXPECT_FALSE(s.block.shown);
     EXPECT_TRUE(s.block.ready);

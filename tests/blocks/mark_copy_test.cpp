@@ -36,7 +36,7 @@ TEST_F(MarkCopy, FirstPressAnchorsTheBlockAtTheCursor) {
     EXPECT_EQ(s.block.lastCol, 5);
     EXPECT_TRUE(s.block.pending);
     EXPECT_FALSE(s.block.ready);
-    EXPECT_EQ(s.window.cursorCol, 6);
+    EXPECT_EQ(t.console.cursorCol(), 6);
     EXPECT_EQ(s.block.status, "MARK: 2, 5");
     EXPECT_EQ(cells(t, 1, 64, 75), "MARK: 2, 5  ");
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"old"}) << "the previous block stays";

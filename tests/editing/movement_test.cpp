@@ -470,11 +470,10 @@ TEST_F(Capacity, RandomMovementStaysInsideTheDocumentAndTheWindow) {
     for (int i = 0; i < 4000; ++i) {
         const std::string& key = keys[pick(random)];
         t.send(key);
-        const EditorState& s = t.ed.state;
-        ASSERT_GE(s.window.topLine, 0) << "after key " << i << " " << key;
+        ASSERT_GE(t.shownTopLine(), 0) << "after key " << i << " " << key;
         ASSERT_LE(line(), Document::maxLines) << "after key " << i << " " << key;
-        ASSERT_GE(s.window.cursorRow, firstTextRow) << "after key " << i << " " << key;
-        ASSERT_LE(s.window.cursorRow, lastTextRow) << "after key " << i << " " << key;
+        ASSERT_GE(t.console.cursorRow(), firstTextRow) << "after key " << i << " " << key;
+        ASSERT_LE(t.console.cursorRow(), lastTextRow) << "after key " << i << " " << key;
         ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
         maxLine = std::max(maxLine, line());
     }

@@ -64,13 +64,13 @@ TEST_F(Editing, AnOverflowingInsertCarriesTheLastWordsBelow) {
     t.send("X");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Xaaaa bbbb cccc", "dddd", "next"}));
     EXPECT_TRUE(s.wrap.carryMergeArmed);
-    EXPECT_EQ(s.window.cursorCol, 2);
+    EXPECT_EQ(t.console.cursorCol(), 2);
     EXPECT_EQ(cells(t, 3, 1, 5), "dddd ");
     // Filling the line again: the next carried word goes in front of the new line.
     t.send("YYYYZ");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"XYYYYZaaaa bbbb", "cccc dddd", "next"}));
     EXPECT_TRUE(s.wrap.carryMergeArmed);
-    EXPECT_EQ(s.window.cursorCol, 7);
+    EXPECT_EQ(t.console.cursorCol(), 7);
 }
 
 TEST_F(Editing, TheCarriedWordsGoInFrontOfTheLineBelowWhileArmed) {
@@ -178,10 +178,9 @@ TEST_F(Editing, AWrapOnTheLastRowScrollsElevenLines) {
     loadLines(t, std::vector<std::string>(30, "x"));
     placeCursor(t, 23, 1);
     t.send("hello world abcdefgh");
-    const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.topLine, 11);
-    EXPECT_EQ(s.window.cursorRow, 13);
-    EXPECT_EQ(s.window.cursorCol, 9);
+    EXPECT_EQ(t.shownTopLine(), 11);
+    EXPECT_EQ(t.console.cursorRow(), 13);
+    EXPECT_EQ(t.console.cursorCol(), 9);
     EXPECT_EQ(t.ed.doc.line(22), "hello world");
     EXPECT_EQ(t.ed.doc.line(23), "abcdefgh");
     EXPECT_EQ(t.ed.doc.line(24), "x");

@@ -131,8 +131,8 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     const EditorState& s = after.ed.state;
     EXPECT_EQ(s.session.documentName, "LESSON1.OKU");
     EXPECT_NE(after.row(1).find("<LESSON1.OKU>"), std::string::npos);
-    EXPECT_EQ(s.window.topLine, was.window.topLine);
-    EXPECT_EQ(s.window.cursorRow, was.window.cursorRow);
+    EXPECT_EQ(after.shownTopLine(), was.window.topLine);
+    EXPECT_EQ(after.console.cursorRow(), was.window.cursorRow);
     for (int r = 2; r <= 23; ++r) EXPECT_EQ(after.row(r), window[r - 2]) << "row " << r;
     EXPECT_EQ(after.ed.doc.lastLine(), 40);
     EXPECT_EQ(s.copyBuffer, was.copyBuffer);
@@ -142,7 +142,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     EXPECT_TRUE(after.dir.exists("OKUBUFF.ACE"));
 
     int line = s.window.topLine + s.window.cursorRow - 1;
-    ASSERT_EQ(s.window.cursorCol, 1);
+    ASSERT_EQ(after.console.cursorCol(), 1);
     after.send("<F10>");
     EXPECT_EQ(after.ed.doc.lastLine(), 43);
     for (int i = 0; i < 3; ++i)
