@@ -2,12 +2,11 @@
 
 #include "app/startup.hpp"
 #include "support/harness.hpp"
+#include "support/menu_texts.hpp"
 
 namespace okupad::test {
 namespace {
 
-const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
-const std::string menu6 = "To change menu, press CTRL-K    OKUPAD 2.11 Rel. 1  (c) OKUPAD courseware makers";
 
 TEST(StartUp, WithoutConfigurationShowsTheDefaultScreen) {
     TestEditor t;

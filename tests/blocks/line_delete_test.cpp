@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/text_setup.hpp"
+#include "support/menu_texts.hpp"
 
 namespace okupad::test {
 namespace {
@@ -44,8 +45,8 @@ TEST_F(LineDelete, F2DeletesTheAnsweredNumberOfLines) {
         EXPECT_EQ(t.ed.doc.line(9), "line 9");
         EXPECT_EQ(t.console.cursorRow(), 11);
         EXPECT_EQ(t.console.cursorCol(), 4);
-        EXPECT_EQ(t.row(24), t.ed.state.menu.texts[5]);
-        EXPECT_EQ(t.row(25), t.ed.state.menu.texts[0]);
+        EXPECT_EQ(t.row(24), menu6);
+        EXPECT_EQ(t.row(25), menu1);
         EXPECT_EQ(cells(t, 11, 1, 7), (t.ed.doc.line(10) + blanks(7)).substr(0, 7)) << "redrawn";
     }
 }
@@ -211,7 +212,7 @@ TEST_F(LineDelete, F8AnsweredNoKeepsTheDocument) {
     t.send("<F8>n");
     EXPECT_EQ(documentLines(t.ed.doc), numberedLines(3));
     EXPECT_EQ(cells(t, 2, 1, 6), "line 1");
-    EXPECT_EQ(t.ed.state.session.documentName, "LESSON.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "LESSON.OKU");
     EXPECT_EQ(t.console.cursorRow(), 3);
 }
 
@@ -238,7 +239,7 @@ TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     EXPECT_FALSE(s.block.shown);
     EXPECT_TRUE(s.block.ready);
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"kept"});
-    EXPECT_EQ(s.session.documentName, "");
+    EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
     EXPECT_EQ(s.session.fileName, "LESSON.OKU");
     EXPECT_EQ(s.layout.lineLength, 60);
     EXPECT_EQ(cells(t, 1, 35, 44), "<UNTITLED>");

@@ -6,6 +6,7 @@
 
 #include "model/editor_error.hpp"
 #include "support/text_setup.hpp"
+#include "support/menu_texts.hpp"
 
 namespace okupad::test {
 namespace {
@@ -125,7 +126,7 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     EXPECT_EQ(warningRow.substr(0, 79), warning + blanks(79 - static_cast<int>(warning.size())));
     EXPECT_EQ(warningCell.fg, 0);
     EXPECT_EQ(warningCell.bg, 15);
-    EXPECT_EQ(t.row(24), s.menu.texts[5]) << "the redraw after the command removes the warning";
+    EXPECT_EQ(t.row(24), menu6) << "the redraw after the command removes the warning";
     t.ed.state.window.topLine = 90;
     redrawWindow(t.ed);
     EXPECT_TRUE(marked(11, 1));  // line 100

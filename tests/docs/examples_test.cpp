@@ -42,7 +42,7 @@ TEST(Examples, PlainLessonsLoadWithinTheLineLength) {
         TestEditor t(lesson);
         copyExamples(t.dir);
         t.start();
-        EXPECT_EQ(t.ed.state.session.documentName, std::string(lesson) + ".OKU");
+        EXPECT_EQ(t.shownDocumentName(), std::string(lesson) + ".OKU");
         ASSERT_GT(t.ed.doc.lastLine(), 10) << lesson;
         for (int n = 1; n <= t.ed.doc.lastLine(); ++n)
             EXPECT_LE(t.ed.doc.line(n).size(), 72u) << lesson << " line " << n;
@@ -65,7 +65,7 @@ TEST(Examples, ProtectedLessonOpensWithThePasswordOfTheReadme) {
     TestEditor t("ANSWERS");
     copyExamples(t.dir);
     t.start("owl<Enter>");
-    EXPECT_EQ(t.ed.state.session.documentName, "ANSWERS.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "ANSWERS.OKU");
     EXPECT_EQ(t.row(2).substr(0, 30), "ANSWERS TO LESSON 2: FRACTIONS");
     EXPECT_EQ(t.ed.doc.line(2), std::string(70, '\xc4')) << "a run of box-drawing lines";
     EXPECT_EQ(t.ed.doc.lastLine(), 9);

@@ -129,7 +129,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     after.dir.write("OKUPASS.ACE", before.dir.read("OKUPASS.ACE"));
     after.start();
     const EditorState& s = after.ed.state;
-    EXPECT_EQ(s.session.documentName, "LESSON1.OKU");
+    EXPECT_EQ(after.shownDocumentName(), "LESSON1.OKU");
     EXPECT_NE(after.row(1).find("<LESSON1.OKU>"), std::string::npos);
     EXPECT_EQ(after.shownTopLine(), was.window.topLine);
     EXPECT_EQ(after.console.cursorRow(), was.window.cursorRow);

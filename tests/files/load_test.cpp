@@ -8,13 +8,13 @@
 
 #include "model/lesson_format.hpp"
 #include "support/harness.hpp"
+#include "support/menu_texts.hpp"
 #include "support/text_setup.hpp"
 #include "support/protected_lesson.hpp"
 
 namespace okupad::test {
 namespace {
 
-const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
 const std::string workConfig = "work\\\r\n79\r\n\r\n7,0\r\n0,7\r\n";
 
 void fill(Editor& ed, int lines, const std::string& prefix = "doc ") {
@@ -88,7 +88,7 @@ TEST(Chooser, AnswersOutsideTheEntriesAskAgainAndHalvesGoToEven) {
     EXPECT_EQ(t.row(14), rowOf({{1, "Enter choice, Press Enter: "}})) << "each answer asks again";
     t.send("<F5>0<Enter>2.5<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"from b"});
-    EXPECT_EQ(t.ed.state.session.documentName, "B.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "B.OKU");
     EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
     EXPECT_EQ(t.row(2).substr(0, 7), "from b ");
     EXPECT_EQ(t.row(25), menu1);
@@ -149,7 +149,7 @@ TEST(Chooser, EnterByNameNamesTheFile) {
         t.sound.onPlay = [&] { row25 = t.row(25); };
         t.start(std::string("<F5>3<Enter>") + c.typed + "<Enter>");
         EXPECT_EQ(t.ed.state.session.fileName, c.fileName) << c.typed;
-        EXPECT_EQ(t.ed.state.session.documentName, c.fileName) << c.typed;
+        EXPECT_EQ(t.shownDocumentName(), c.fileName) << c.typed;
         EXPECT_EQ(t.ed.doc.lastLine(), c.found ? 1 : 0) << c.typed;
         if (!c.found) {
             EXPECT_EQ(row25.substr(39, 41), rowOf({{1, std::string("File ") + c.fileName + " not found"}}).substr(0, 41));
@@ -179,7 +179,7 @@ TEST(Load, AMissingOrEmptyFileIsNotFound) {
             << name;
         EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2a64"}) << name;
         EXPECT_EQ(t.ed.doc.lastLine(), 2) << name;
-        EXPECT_EQ(t.ed.state.session.documentName, name) << "the document takes the name anyway";
+        EXPECT_EQ(t.shownDocumentName(), name) << "the document takes the name anyway";
         EXPECT_EQ(t.console.cursorRow(), 2);
         EXPECT_EQ(t.row(2).substr(0, 6), "doc 1 ");
     }
@@ -196,7 +196,7 @@ TEST(Load, AppendingAsksFirst) {
         std::vector<std::string> expected = {"doc 1"};
         if (yes) expected.insert(expected.end(), {"more 1", "more 2"});
         EXPECT_EQ(documentLines(t.ed.doc), expected) << yes;
-        EXPECT_EQ(t.ed.state.session.documentName, "MORE.OKU") << yes;
+        EXPECT_EQ(t.shownDocumentName(), "MORE.OKU") << yes;
         EXPECT_NE(t.ed.state.session.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
         if (!yes) {
             EXPECT_EQ(t.ed.doc.revision(), revision);
@@ -301,7 +301,7 @@ TEST(Protected, TheRightPasswordReadsTheLesson) {
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
                                                              std::string(79, 'y'), "", "\xFB\xFE\x80 end"}));
     EXPECT_FALSE(t.ed.state.session.protectedLesson);
-    EXPECT_EQ(t.ed.state.session.documentName, "SECRET.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "SECRET.OKU");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
     // Saved again it is a plain lesson that asks for nothing.
     t.send("<F7>PLAIN<Enter>R");
@@ -404,7 +404,7 @@ TEST(StartFile, TheCommandLineOpensTheLesson) {
         t.dir.write(c.onDisk, "first\r\nsecond\r\n");
         t.start();
         EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"first", "second"})) << c.commandLine;
-        EXPECT_EQ(t.ed.state.session.documentName, c.documentName);
+        EXPECT_EQ(t.shownDocumentName(), c.documentName);
         EXPECT_EQ(t.ed.state.session.fileName, c.documentName);
         EXPECT_FALSE(t.ed.state.session.startFilePending);
         EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());

@@ -9,12 +9,12 @@
 #include "model/editor_error.hpp"
 #include "platform/posix_files.hpp"
 #include "support/harness.hpp"
+#include "support/menu_texts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace okupad::test {
 namespace {
 
-const std::string menu1 = "Esc-End F1-Help 2-Del 3-Top 4-Bot 5-Files 6-Cen 7-Exit/Save 8-Clr 9-Mark 10-Copy";
 const std::string workConfig = "work\\\r\n79\r\n\r\n7,0\r\n0,7\r\n";
 
 void fill(Editor& ed, const std::vector<std::string>& lines) {
@@ -39,7 +39,7 @@ TEST(Save, WritesTheLinesAsStoredWithCrLf) {
     fill(t.ed, {"first", "  second  ", "", "\xB0\xDB x"});
     t.send("<F7>LESSON1<Enter>R");
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "first\r\n  second  \r\n\r\n\xB0\xDB x\r\n");
-    EXPECT_EQ(t.ed.state.session.documentName, "LESSON1.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "LESSON1.OKU");
     EXPECT_EQ(t.ed.state.session.fileName, "LESSON1.OKU");
     EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
     EXPECT_TRUE(t.sound.tunes.empty()) << "a new name makes no backup and plays nothing";
@@ -79,7 +79,7 @@ TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
         fill(t.ed, {"text"});
         t.send(std::string("<F7>") + c.typed + "<Enter>R");
         EXPECT_EQ(t.dir.read(c.onDisk), "text\r\n") << c.typed;
-        EXPECT_EQ(t.ed.state.session.documentName, c.documentName) << c.typed;
+        EXPECT_EQ(t.shownDocumentName(), c.documentName) << c.typed;
     }
 }
 
@@ -129,7 +129,7 @@ TEST(Save, EscOrAnEmptyAnswerWithoutANameSavesNothing) {
     t.ed.state.session.documentName = "OLD.OKU";
     t.ed.state.session.fileName = "OLD.OKU";
     t.send("<F7>NEW<Esc>");
-    EXPECT_EQ(t.ed.state.session.documentName, "OLD.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "OLD.OKU");
     EXPECT_EQ(t.ed.state.session.fileName, "OLD.OKU");
     EXPECT_EQ(t.row(25), menu1);
     EXPECT_EQ(filesIn(t.dir.path()), before);
@@ -196,7 +196,7 @@ TEST(Save, DecliningTheReplaceLeavesTheDocumentUntitled) {
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "old\r\n");
     EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
     EXPECT_FALSE(t.exitStatus) << "the Q answer is dropped";
-    EXPECT_EQ(t.ed.state.session.documentName, "");
+    EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
     EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
     EXPECT_TRUE(t.sound.tunes.empty());
 }
@@ -228,7 +228,7 @@ TEST(Save, BackupStaysInTheDirectoryOfTheFile) {
     // Saved again under its own name, the file is not put into the directory twice.
     fill(t.ed, {"third"});
     t.send("<F7><Enter>RY");
-    EXPECT_EQ(t.ed.state.session.documentName, "lessons.v2/LESSON1.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "lessons.v2/LESSON1.OKU");
     EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.OKU"), "third\r\n");
     EXPECT_EQ(t.dir.read("lessons.v2/LESSON1.BAK"), "second\r\n");
 }

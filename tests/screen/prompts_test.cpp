@@ -7,6 +7,7 @@
 
 #include "screen/screen.hpp"
 #include "support/harness.hpp"
+#include "support/menu_texts.hpp"
 
 namespace okupad::test {
 namespace {
@@ -93,7 +94,7 @@ TEST_F(Prompt, EchoStopsAtTheBottomRightCorner) {
     std::string prompt(75, '-');
     EXPECT_EQ(ask(prompt, "abcdefgh<Enter>"), "abcde");
     EXPECT_EQ(t.row(25), prompt + "abcde");
-    EXPECT_EQ(t.row(24), t.ed.state.menu.texts[5].substr(0, 80)) << "row 24 is untouched";
+    EXPECT_EQ(t.row(24), menu6) << "row 24 is untouched";
 
     EXPECT_EQ(ask(prompt, "abcdefgh<BS>z<Enter>"), "abcdz");
     EXPECT_EQ(t.row(25), prompt + "abcdz");

@@ -5,6 +5,7 @@
 #include "model/editor_error.hpp"
 #include "support/harness.hpp"
 #include "support/text_setup.hpp"
+#include "support/menu_texts.hpp"
 
 namespace okupad::test {
 namespace {
@@ -137,15 +138,14 @@ TEST(Screen, StoringPastTheLastSlotIsRefused) {
 
 TEST(Screen, MenuCycleShowsThePairsInOrder) {
     TestEditor t{FileStore::memory};
-    t.ed.state.layout.rulerText = std::string(79, '.');
     t.start();
+    const std::string ruler = "|" + std::string(77, ' ') + "| ";  // line length 79, no tab stops
+    const std::string menus[] = {menu1, menu2, menu3, menu4, ruler, menu6};
     std::vector<std::pair<int, int>> pairs = {{1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 1}};
     for (auto [upper, lower] : pairs) {
         t.send("<^K>");
-        EXPECT_EQ(t.row(24), t.ed.state.menu.texts[upper - 1].substr(0, 80) +
-                                 std::string(80 - std::min<std::size_t>(80, t.ed.state.menu.texts[upper - 1].size()),
-                                             ' ')) << upper;
-        EXPECT_EQ(t.row(25).substr(0, 10), t.ed.state.menu.texts[lower - 1].substr(0, 10)) << lower;
+        EXPECT_EQ(t.row(24), menus[upper - 1]) << upper;
+        EXPECT_EQ(t.row(25), menus[lower - 1]) << lower;
     }
 }
 

@@ -117,6 +117,14 @@ int TestEditor::shownLine() const {
     return std::stoi(figures.substr(0, figures.find(',')));
 }
 
+std::string TestEditor::shownDocumentName() const {
+    const std::string status = row(1);
+    const std::size_t open = status.find('<');
+    const std::size_t close = status.rfind('>');
+    if (open == std::string::npos || close == std::string::npos || close < open) return {};
+    return status.substr(open + 1, close - open - 1);
+}
+
 void TestEditor::start(std::string_view script) {
     keys.add(script);
     run(true);

@@ -84,6 +84,8 @@ public:
     // above the window that this and the cursor's row give.
     int shownLine() const;
     int shownTopLine() const { return shownLine() - console.cursorRow() + 1; }
+    // The document name between the brackets of the status line ("UNTITLED" without a name).
+    std::string shownDocumentName() const;
     const Cell& cell(int r, int c) const { return console.cellAt(r, c); }
     std::optional<int> exitStatus;  // set when the program ended
 
