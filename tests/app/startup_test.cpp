@@ -39,10 +39,7 @@ TEST(StartUp, ReadsTheFiveConfigurationLines) {
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.session.workDirectory, "work\\,x\\");
     EXPECT_EQ(s.layout.lineLength, 72);
-    EXPECT_EQ(s.colours.textFg, 14);
-    EXPECT_EQ(s.colours.textBg, 1);
-    EXPECT_EQ(s.colours.markFg, 1);
-    EXPECT_EQ(s.colours.markBg, 3);
+    EXPECT_EQ(t.cell(1, 1), (Cell{'I', 1, 3})) << "the labels in the block colours";
     EXPECT_EQ(s.session.workFile2Name, "work\\,x\\file2.BUF");
     EXPECT_EQ(t.cell(1, 72).ch, '|');
     EXPECT_EQ(t.cell(2, 1), (Cell{' ', 14, 1}));

@@ -151,7 +151,7 @@ TEST_F(LineDelete, DeletingLinesClearsTheHighlight) {
     placeCursor(t, 3, 1);
     t.send("<^Y>");
     EXPECT_FALSE(t.ed.state.block.shown);
-    EXPECT_EQ(t.cell(2, 1).bg, t.ed.state.colours.textBg);
+    EXPECT_EQ(t.cell(2, 1).bg, 0) << "the text colours, black behind";
 }
 
 TEST_F(LineDelete, CtrlWDeletesUpToTheNextBlank) {

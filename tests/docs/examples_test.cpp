@@ -31,10 +31,8 @@ TEST(Examples, ConfigurationTakesEffect) {
     EXPECT_EQ(s.session.workDirectory, "");
     EXPECT_EQ(s.layout.lineLength, 72);
     EXPECT_EQ(s.layout.tabStops, (std::vector<int>{10, 20, 30, 40, 50, 60}));
-    EXPECT_EQ(s.colours.textFg, 15);
-    EXPECT_EQ(s.colours.textBg, 1);
-    EXPECT_EQ(s.colours.markFg, 0);
-    EXPECT_EQ(s.colours.markBg, 3);
+    EXPECT_EQ(t.cell(2, 1), (Cell{' ', 15, 1})) << "the text colours";
+    EXPECT_EQ(t.cell(1, 1), (Cell{'I', 0, 3})) << "the labels in the block colours";
 }
 
 TEST(Examples, PlainLessonsLoadWithinTheLineLength) {
