@@ -1,8 +1,25 @@
 #include "platform/files.hpp"
 
 #include "platform/ascii.hpp"
+#include "platform/dos_error.hpp"
 
 namespace okupad {
+
+Files::ListScope Files::listScope(const std::string& pattern) const {
+    if (pattern.empty() || pattern.find('\0') != std::string::npos) throw DosError(err::badFileName);
+    std::size_t cut = pattern.find_last_of("\\/");
+    cut = cut == std::string::npos ? 0 : cut + 1;
+    if (cut == 0 && pattern.size() >= 2 && pattern[1] == ':') cut = 2;
+    ListScope scope{std::string{}, pattern.substr(cut)};
+    if (cut == 0) return scope;
+    try {
+        scope.directory = resolve(pattern.substr(0, cut));
+    } catch (const DosError& e) {
+        if (e.code() != err::pathNotFound) throw;
+        scope.directory.reset();
+    }
+    return scope;
+}
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
     std::size_t p = 0, n = 0;

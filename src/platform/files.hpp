@@ -2,6 +2,7 @@
 // DOS-style files. Names may use "\" or "/" as the separator; existing files
 // and directories are found case-insensitively, component by component.
 // Every failure throws DosError with the matching DOS error code.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,6 +46,16 @@ public:
     virtual std::string resolve(const std::string& name) const = 0;
 
     static constexpr int maxOpenFiles = 15;
+
+protected:
+    // What list() looks in: the resolved directory part of the pattern (empty
+    // when it has none), nothing when that directory does not exist; and the
+    // pattern of the bare names.
+    struct ListScope {
+        std::optional<std::string> directory;
+        std::string names;
+    };
+    ListScope listScope(const std::string& pattern) const;
 };
 
 // How list() matches a bare name: "*" stands for any run of characters, "?"

@@ -346,22 +346,9 @@ void PosixFiles::rename(const std::string& from, const std::string& to) {
 }
 
 std::vector<std::string> PosixFiles::list(const std::string& pattern) {
-    checkName(pattern);
-    std::size_t cut = 0;
-    for (std::size_t i = 0; i < pattern.size(); ++i)
-        if (isSeparator(pattern[i])) cut = i + 1;
-    if (cut == 0 && pattern.size() >= 2 && pattern[1] == ':') cut = 2;
-    const std::string namePattern = pattern.substr(cut);
-
-    std::string dir = ".";
-    if (cut > 0) {
-        try {
-            dir = resolve(pattern.substr(0, cut));
-        } catch (const DosError& e) {
-            if (e.code() == err::pathNotFound) return {};
-            throw;
-        }
-    }
+    const ListScope scope = listScope(pattern);
+    if (!scope.directory) return {};
+    const std::string dir = scope.directory->empty() ? "." : *scope.directory;
     const Directory d(::opendir(dir.c_str()), &::closedir);
     if (!d) {
         if (errno == ENOENT || errno == ENOTDIR) return {};
@@ -370,7 +357,7 @@ std::vector<std::string> PosixFiles::list(const std::string& pattern) {
     std::vector<std::string> names;
     while (const dirent* entry = ::readdir(d.get())) {
         const std::string_view name = entry->d_name;
-        if (name == "." || name == ".." || !wildcardMatch(namePattern, name)) continue;
+        if (name == "." || name == ".." || !wildcardMatch(scope.names, name)) continue;
         struct stat st{};
         if (::fstatat(::dirfd(d.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
             names.emplace_back(name);

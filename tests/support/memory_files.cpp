@@ -179,22 +179,11 @@ void MemoryFiles::rename(const std::string& from, const std::string& to) {
 }
 
 std::vector<std::string> MemoryFiles::list(const std::string& pattern) {
-    if (pattern.empty() || pattern.find('\0') != std::string::npos) fail(err::badFileName);
-    std::size_t cut = pattern.find_last_of("\\/");
-    cut = cut == std::string::npos ? 0 : cut + 1;
-    if (cut == 0 && pattern.size() >= 2 && pattern[1] == ':') cut = 2;
-    std::string dir;
-    if (cut > 0) {
-        try {
-            dir = resolve(pattern.substr(0, cut));
-        } catch (const DosError& e) {
-            if (e.code() == err::pathNotFound) return {};
-            throw;
-        }
-    }
+    const ListScope scope = listScope(pattern);
+    if (!scope.directory) return {};
     std::vector<std::string> names;
     for (const auto& [key, stored] : files_)
-        if (parentOf(key) == dir && wildcardMatch(pattern.substr(cut), stored.name)) names.push_back(stored.name);
+        if (parentOf(key) == *scope.directory && wildcardMatch(scope.names, stored.name)) names.push_back(stored.name);
     return names;
 }
 
