@@ -1,6 +1,7 @@
 #include "platform/screen_painter.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -40,6 +41,40 @@ bool sameStyle(const TerminalStyle& a, const TerminalStyle& b) {
 std::string repeated(const std::string& text, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+// Adjacent SGR sequences ("\x1b[...m") become one, their parameters in the same order.
+std::string combinedSgr(const std::string& sequences) {
+    std::string out;
+    std::string parameters;
+    int merged = 0;
+    auto close = [&] {
+        if (merged == 1 && parameters == "0") parameters.clear();
+        if (merged > 0) out += "\x1b[" + parameters + "m";
+        parameters.clear();
+        merged = 0;
+    };
+    std::size_t i = 0;
+    while (i < sequences.size()) {
+        std::size_t end = i + 2;
+        if (sequences.compare(i, 2, "\x1b[") == 0) {
+            while (end < sequences.size() && (std::isdigit(static_cast<unsigned char>(sequences[end])) || sequences[end] == ';'))
+                ++end;
+        }
+        if (end < sequences.size() && sequences.compare(i, 2, "\x1b[") == 0 && sequences[end] == 'm') {
+            std::string own = sequences.substr(i + 2, end - i - 2);
+            if (merged > 0) parameters += ';';
+            parameters += own.empty() ? "0" : own;
+            ++merged;
+            i = end + 1;
+        } else {
+            close();
+            out += sequences[i];
+            ++i;
+        }
+    }
+    close();
     return out;
 }
 
@@ -123,13 +158,43 @@ std::string ScreenPainter::paint(const CellGrid& console) {
         const auto& cells = console.rowCells(r);
         for (int c = 0; c < CellGrid::cols; ++c) row[c] = look(cells[c]);
     }
-    scroll(d, next);
-    paintRows(d, next, console);
-    placeCursor(d, console);
+    if (!everything && console.clearCount() != clearsSeen_ && !caps_.clearScreen.empty()) {
+        // The console was cleared: clearing the terminal as well may be shorter.
+        const Shown before = onScreen();
+        Draft plain = d.sameState();
+        paintAll(plain, next, console);
+        const Shown painted = onScreen();
+        restore(before);
+        Draft cleared = d.sameState();
+        clearScreen(cleared, console);
+        paintAll(cleared, next, console);
+        if (plain.bytes.size() <= cleared.bytes.size()) {
+            restore(painted);
+            d = std::move(plain);
+        } else {
+            d = std::move(cleared);
+        }
+    } else {
+        paintAll(d, next, console);
+    }
+    clearsSeen_ = console.clearCount();
     std::string bytes = std::move(d.bytes);
     d.bytes.clear();
     state_ = std::move(d);
     return bytes;
+}
+
+void ScreenPainter::paintAll(Draft& d, const Grid& next, const CellGrid& console) {
+    scroll(d, next);
+    paintRows(d, next, console);
+    placeCursor(d, console);
+}
+
+void ScreenPainter::restore(const Shown& s) {
+    shadow_ = s.shadow;
+    regionTop_ = s.regionTop;
+    regionBottom_ = s.regionBottom;
+    cursorState_ = s.cursorState;
 }
 
 void ScreenPainter::startOver(Draft& d, const CellGrid& console) {
@@ -137,21 +202,27 @@ void ScreenPainter::startOver(Draft& d, const CellGrid& console) {
     regionTop_ = 1;
     regionBottom_ = rows_;
     d.row = d.col = 0;
-    // The screen is erased in the background most of the console has.
+    d.wrapPending = false;
+    d.penKnown = false;
+    clearScreen(d, console);
+    valid_ = true;
+}
+
+// The screen erased in the background most of the console has.
+void ScreenPainter::clearScreen(Draft& d, const CellGrid& console) {
     std::array<int, 8> counts{};
     for (int r = 1; r <= CellGrid::rows; ++r)
         for (const Cell& cell : console.rowCells(r)) ++counts[cell.bg & 7];
     auto background = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    d.penKnown = false;
     setPen(d, Look{' ', 7, background});
     Look cleared{};
     if (!caps_.clearScreen.empty()) {
         d.bytes += caps_.clearScreen;
         d.row = d.col = 1;
+        d.wrapPending = false;
         cleared = erased(d);
     }
     for (Row& row : shadow_) row.fill(cleared);
-    valid_ = true;
 }
 
 void ScreenPainter::scroll(Draft& d, const Grid& next) {
@@ -210,6 +281,7 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
         regionTop_ = top;
         regionBottom_ = bottom;
         d.row = d.col = 0;  // the cursor is anywhere after a region change
+        d.wrapPending = false;
     }
     const int n = std::abs(count);
     // The rows that come in are erased in the colours of the row that will show there.
@@ -222,6 +294,7 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
     } else {
         d.bytes += formatCapability(many, n);
         d.row = d.col = 0;
+        d.wrapPending = false;
     }
     const Look blank = erased(d);
     if (count > 0) {
@@ -233,31 +306,100 @@ void ScreenPainter::scrollRegion(Draft& d, int top, int bottom, int count, const
     }
 }
 
+// The rows below some row all blank in one colour are erased at once.
+void ScreenPainter::eraseBelow(Draft& d, const Grid& next) {
+    if (!erasesInColour_ || caps_.clearToScreenEnd.empty() || rows_ != CellGrid::rows) return;
+    const Look blank = next[CellGrid::rows - 1][CellGrid::cols - 1];
+    if (blank.glyph != ' ') return;
+    int first = CellGrid::rows + 1;
+    int changed = 0;
+    for (int r = CellGrid::rows; r >= 1; --r) {
+        const Row& row = next[r - 1];
+        if (!std::all_of(row.begin(), row.end(), [&](const Look& l) { return l == blank; })) break;
+        first = r;
+        if (!sameRow(row, shadow_[r - 1])) ++changed;
+    }
+    if (changed < 2) return;
+    moveTo(d, first, 1);
+    setPen(d, blank);
+    d.bytes += caps_.clearToScreenEnd;
+    const Look cleared = erased(d);
+    std::for_each(shadow_.begin() + (first - 1), shadow_.end(), [&cleared](Row& row) { row.fill(cleared); });
+}
+
 // Rows go top to bottom; when only a few changed, starting with the one the
-// cursor is on may save moving there and back, and the shorter order wins.
+// cursor is on may save moving there and back, and saving the cursor's place
+// where it ends may save moving back to it; the shortest plan wins.
 void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& console) {
+    eraseBelow(d, next);
     std::vector<int> order;
     for (int r = 1; r <= CellGrid::rows; ++r)
         if (!sameRow(next[r - 1], shadow_[r - 1])) order.push_back(r);
-    auto cursorRow = std::find(order.begin(), order.end(), d.row);
-    if (order.size() <= 4 && cursorRow != order.end() && cursorRow != order.begin()) {
-        const int first = *cursorRow;
-        std::vector<int> fromCursor{first};
-        std::copy_if(order.begin(), order.end(), std::back_inserter(fromCursor), [first](int r) { return r != first; });
-        if (orderCost(d, fromCursor, next, console) < orderCost(d, order, next, console)) order = fromCursor;
+    std::vector<Plan> plans{Plan{order}};
+    auto first = [&order](int row) {
+        std::vector<int> rows{row};
+        std::copy_if(order.begin(), order.end(), std::back_inserter(rows), [row](int r) { return r != row; });
+        return rows;
+    };
+    if (order.size() <= 4) {
+        auto current = std::find(order.begin(), order.end(), d.row);
+        if (current != order.end() && current != order.begin()) plans.push_back(Plan{first(d.row)});
+        const bool saves = console.cursorShown() && !caps_.saveCursor.empty() && !caps_.restoreCursor.empty();
+        if (saves && !order.empty()) {
+            plans.push_back(Plan{order, true, false});
+            if (order.size() > 1 && std::find(order.begin(), order.end(), console.cursorRow()) != order.end())
+                plans.push_back(Plan{first(console.cursorRow()), false, true});
+        }
     }
-    for (int r : order) paintRow(d, r, next[r - 1]);
+    std::size_t best = 0;
+    if (plans.size() > 1) {
+        std::size_t bestCost = planCost(d, plans[0], next, console);
+        for (std::size_t i = 1; i < plans.size(); ++i) {
+            std::size_t cost = planCost(d, plans[i], next, console);
+            if (cost < bestCost) {
+                bestCost = cost;
+                best = i;
+            }
+        }
+    }
+    paintPlan(d, plans[best], next, console);
 }
 
-std::size_t ScreenPainter::orderCost(const Draft& d, const std::vector<int>& order, const Grid& next,
-                                     const CellGrid& console) {
+void ScreenPainter::paintPlan(Draft& d, const Plan& plan, const Grid& next, const CellGrid& console) {
+    bool saved = false;
+    Draft atSave;
+    auto save = [&] {
+        d.bytes += caps_.saveCursor;
+        saved = true;
+        atSave = d.sameState();
+    };
+    if (plan.saveFirst) {
+        moveOver(d, console.cursorRow(), console.cursorCol());
+        save();
+    }
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
+        paintRow(d, plan.rows[i], next[plan.rows[i] - 1]);
+        if (plan.saveAfterFirst && i == 0 && plan.rows.size() > 1 && !d.wrapPending &&
+            d.row == console.cursorRow() && d.col == console.cursorCol())
+            save();
+    }
+    if (!saved) return;
+    d.bytes += caps_.restoreCursor;
+    d.row = atSave.row;
+    d.col = atSave.col;
+    d.wrapPending = false;
+    // Some terminals restore the pen with the place, others do not.
+    if (!atSave.penKnown || !d.penKnown || atSave.penFg != d.penFg || atSave.penBg != d.penBg) d.penKnown = false;
+}
+
+std::size_t ScreenPainter::planCost(const Draft& d, const Plan& plan, const Grid& next, const CellGrid& console) {
     std::vector<Row> before;
-    before.reserve(order.size());
-    std::transform(order.begin(), order.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
-    Draft trial{std::string(), d.row, d.col, d.penKnown, d.penFg, d.penBg};
-    for (int r : order) paintRow(trial, r, next[r - 1]);
-    if (console.cursorShown()) moveTo(trial, console.cursorRow(), console.cursorCol());
-    for (std::size_t i = 0; i < order.size(); ++i) shadow_[order[i] - 1] = before[i];
+    before.reserve(plan.rows.size());
+    std::transform(plan.rows.begin(), plan.rows.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
+    Draft trial = d.sameState();
+    paintPlan(trial, plan, next, console);
+    if (console.cursorShown()) moveOver(trial, console.cursorRow(), console.cursorCol());
+    for (std::size_t i = 0; i < plan.rows.size(); ++i) shadow_[plan.rows[i] - 1] = before[i];
     return trial.bytes.size();
 }
 
@@ -271,7 +413,7 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
         if (first == 0) first = c;
         last = c;
     }
-    const Draft start{std::string(), d.row, d.col, d.penKnown, d.penFg, d.penBg};
+    const Draft start = d.sameState();
     Draft best = start;
     Row bestRow = have;
     writeChanges(best, row, bestRow, want);
@@ -310,6 +452,7 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
     d.bytes += best.bytes;
     d.row = best.row;
     d.col = best.col;
+    d.wrapPending = best.wrapPending;
     d.penKnown = best.penKnown;
     d.penFg = best.penFg;
     d.penBg = best.penBg;
@@ -317,33 +460,35 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
 }
 
 void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) const {
-    const bool canErase = erasesInColour_ && !caps_.clearToLineEnd.empty();
+    // From `blankFrom` on the row is blank in one colour: erasing the rest of
+    // it there may be shorter than writing what changed.
+    int blankFrom = CellGrid::cols + 1;
+    if (erasesInColour_ && !caps_.clearToLineEnd.empty() && want[CellGrid::cols - 1].glyph == ' ') {
+        blankFrom = CellGrid::cols;
+        while (blankFrom > 1 && want[blankFrom - 2] == want[CellGrid::cols - 1]) --blankFrom;
+    }
+    int lastChange = CellGrid::cols;
+    while (lastChange >= 1 && have[lastChange - 1] == want[lastChange - 1]) --lastChange;
+    auto erases = [&](int c) {
+        if (c < blankFrom) return false;
+        const Look& blank = want[CellGrid::cols - 1];
+        const bool penFits = d.penKnown && style(d.penFg, d.penBg).bg == style(blank.fg, blank.bg).bg;
+        const std::size_t eraseCost = caps_.clearToLineEnd.size() + (penFits ? 0 : 5);
+        const int rewritten = lastChange - c + 1;
+        if (rewritten <= 0 || eraseCost >= static_cast<std::size_t>(rewritten)) return false;
+        moveTo(d, row, c);
+        setPen(d, blank);
+        d.bytes += caps_.clearToLineEnd;
+        std::fill(have.begin() + (c - 1), have.end(), erased(d));
+        return true;
+    };
     int c = 1;
     for (;;) {
         while (c <= CellGrid::cols && have[c - 1] == want[c - 1]) ++c;
-        if (c > CellGrid::cols) return;
-        if (canErase) {
-            // The rest of the row blank in one colour: erase it when that is shorter than writing it.
-            const Look blank = want[c - 1];
-            int lastChange = c;
-            bool blankRest = blank.glyph == ' ';
-            for (std::size_t k = static_cast<std::size_t>(c) - 1; k < want.size() && blankRest; ++k) {
-                blankRest = want[k] == blank;
-                if (have[k] != want[k]) lastChange = static_cast<int>(k) + 1;
-            }
-            const bool penFits = d.penKnown && style(d.penFg, d.penBg).bg == style(blank.fg, blank.bg).bg;
-            const std::size_t eraseCost = caps_.clearToLineEnd.size() + (penFits ? 0 : 5);
-            const int rewritten = lastChange - c + 1;
-            if (blankRest && eraseCost < static_cast<std::size_t>(rewritten)) {
-                moveTo(d, row, c);
-                setPen(d, blank);
-                d.bytes += caps_.clearToLineEnd;
-                std::fill(have.begin() + (c - 1), have.end(), blank);
-                return;
-            }
-        }
+        if (c > CellGrid::cols || erases(c)) return;
         moveTo(d, row, c);
         while (c <= CellGrid::cols) {
+            if (erases(c)) return;
             if (have[c - 1] != want[c - 1]) {
                 put(d, row, c, want[c - 1]);
                 have[c - 1] = want[c - 1];
@@ -352,7 +497,7 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
             }
             int next = c;
             while (next <= CellGrid::cols && have[next - 1] == want[next - 1]) ++next;
-            if (next > CellGrid::cols || d.row == 0) return;
+            if (next > CellGrid::cols || d.row == 0 || d.wrapPending) return;
             // A few unchanged cells in the pen's colours are cheaper to write again than to move over.
             std::size_t rewrite = 0;
             bool samePen = true;
@@ -373,10 +518,16 @@ void ScreenPainter::put(Draft& d, int row, int col, const Look& cell) const {
     if (row == rows_ && col == cols_ && caps_.autoMargin && !caps_.eatsNewline) return;
     setPen(d, cell);
     d.bytes += glyphs_[cell.glyph];
-    if (col >= cols_)
-        d.row = d.col = 0;
-    else
+    d.wrapPending = false;
+    if (col < cols_) {
         d.col = col + 1;
+    } else if (!caps_.autoMargin || caps_.eatsNewline) {
+        // The cursor stays in the last column (waiting to wrap on a terminal that wraps late).
+        d.col = col;
+        d.wrapPending = caps_.autoMargin;
+    } else {
+        d.row = d.col = 0;
+    }
 }
 
 void ScreenPainter::setPen(Draft& d, const Look& cell) const {
@@ -387,21 +538,23 @@ void ScreenPainter::setPen(Draft& d, const Look& cell) const {
     if (d.penKnown && sameStyle(have, want)) return;
     const bool reset =
         !d.penKnown || (have.bold && !want.bold) || (have.blink && !want.blink) || (have.reverse && !want.reverse);
-    if (reset) d.bytes += caps_.resetAttributes;
-    if (want.bold && (reset || !have.bold)) d.bytes += caps_.bold;
-    if (want.blink && (reset || !have.blink)) d.bytes += caps_.blink;
-    if (want.reverse && (reset || !have.reverse)) d.bytes += caps_.reverse;
+    std::string change;
+    if (reset) change += caps_.resetAttributes;
+    if (want.bold && (reset || !have.bold)) change += caps_.bold;
+    if (want.blink && (reset || !have.blink)) change += caps_.blink;
+    if (want.reverse && (reset || !have.reverse)) change += caps_.reverse;
     if (colour_) {
-        if (reset || have.fg != want.fg) d.bytes += formatted(foreground_[want.fg & 15], caps_.foreground, want.fg);
-        if (reset || have.bg != want.bg) d.bytes += formatted(background_[want.bg & 7], caps_.background, want.bg);
+        if (reset || have.fg != want.fg) change += formatted(foreground_[want.fg & 15], caps_.foreground, want.fg);
+        if (reset || have.bg != want.bg) change += formatted(background_[want.bg & 7], caps_.background, want.bg);
     }
+    d.bytes += combinedSgr(change);
     d.penKnown = true;
     d.penFg = fg;
     d.penBg = cell.bg;
 }
 
-std::optional<std::string> ScreenPainter::horizontalMove(int from, int to) const {
-    if (from == to) return std::string();
+std::optional<std::string> ScreenPainter::horizontalMove(int from, int to, bool absolute) const {
+    if (from == to && !absolute) return std::string();
     std::optional<std::string> best;
     auto consider = [&best](std::string move) {
         if (!best || move.size() < best->size()) best = std::move(move);
@@ -413,6 +566,7 @@ std::optional<std::string> ScreenPainter::horizontalMove(int from, int to) const
         else if (!caps_.cursorRight.empty())
             consider(caps_.carriageReturn + formatted(cursorRight_[to - 1], caps_.cursorRight, to - 1));
     }
+    if (absolute) return best;
     if (to > from && !caps_.cursorRight.empty())
         consider(formatted(cursorRight_[to - from], caps_.cursorRight, to - from));
     if (to < from && from - to <= 4 && !caps_.cursorLeft.empty()) consider(repeated(caps_.cursorLeft, from - to));
@@ -420,7 +574,7 @@ std::optional<std::string> ScreenPainter::horizontalMove(int from, int to) const
 }
 
 void ScreenPainter::moveTo(Draft& d, int row, int col) const {
-    if (d.row == row && d.col == col) return;
+    if (d.row == row && d.col == col && !d.wrapPending) return;
     std::string best =
         formatted(cursorAddress_[(row - 1) * CellGrid::cols + col - 1], caps_.cursorAddress, row - 1, col - 1);
     if (d.row != 0) {
@@ -429,30 +583,56 @@ void ScreenPainter::moveTo(Draft& d, int row, int col) const {
         if (row != d.row && !caps_.rowAddress.empty())
             vertical = formatted(rowAddress_[row - 1], caps_.rowAddress, row - 1);
         // Line feeds, as long as none of them is at the region's bottom, where it would scroll.
+        // A cursor waiting to wrap is moved by addresses only.
         const bool feeds = row > d.row && row - d.row <= 2 && !caps_.cursorDown.empty() && regionBottom_ != 0 &&
-                           !(d.row <= regionBottom_ && regionBottom_ < row);
+                           !d.wrapPending && !(d.row <= regionBottom_ && regionBottom_ < row);
         if (feeds) {
             std::string down = repeated(caps_.cursorDown, row - d.row);
             if (!vertical || down.size() < vertical->size()) vertical = std::move(down);
         }
         // Moving up stops at the region's top, as long as the cursor starts inside the region.
         const bool rises = row < d.row && d.row - row <= 2 && !caps_.cursorUp.empty() && regionTop_ != 0 &&
-                           !(row < regionTop_ && regionTop_ <= d.row && d.row <= regionBottom_);
+                           !d.wrapPending && !(row < regionTop_ && regionTop_ <= d.row && d.row <= regionBottom_);
         if (rises) {
             std::string up = repeated(caps_.cursorUp, d.row - row);
             if (!vertical || up.size() < vertical->size()) vertical = std::move(up);
         }
-        std::optional<std::string> horizontal = horizontalMove(d.col, col);
+        std::optional<std::string> horizontal = horizontalMove(d.col, col, d.wrapPending);
         if (vertical && horizontal && vertical->size() + horizontal->size() < best.size()) best = *vertical + *horizontal;
     }
     d.bytes += best;
     d.row = row;
     d.col = col;
+    d.wrapPending = false;
+}
+
+void ScreenPainter::moveOver(Draft& d, int row, int col) const {
+    Draft best = d.sameState();
+    moveTo(best, row, col);
+    // Or a move to a few cells before, and those cells, drawn the same by the pen, written again.
+    const Row& cells = shadow_[row - 1];
+    std::string over;
+    for (int from = col - 1; from >= std::max(1, col - 4) && d.penKnown && col <= cols_; --from) {
+        const Look& cell = cells[from - 1];
+        if (cell.fg == unknown || cell.bg == unknown ||
+            !sameStyle(style(cell.glyph == ' ' ? d.penFg : cell.fg, cell.bg), style(d.penFg, d.penBg)))
+            break;
+        over.insert(0, glyphs_[cell.glyph]);
+        Draft trial = d.sameState();
+        moveTo(trial, row, from);
+        trial.bytes += over;
+        trial.col = col;
+        if (trial.bytes.size() < best.bytes.size()) best = std::move(trial);
+    }
+    d.bytes += best.bytes;
+    d.row = best.row;
+    d.col = best.col;
+    d.wrapPending = false;
 }
 
 void ScreenPainter::placeCursor(Draft& d, const CellGrid& console) {
     if (console.cursorShown()) {
-        moveTo(d, console.cursorRow(), console.cursorCol());
+        moveOver(d, console.cursorRow(), console.cursorCol());
         if (cursorState_ != 1) d.bytes += caps_.cursorVisible;
         cursorState_ = 1;
     } else if (cursorState_ != 0) {
@@ -468,6 +648,7 @@ std::string ScreenPainter::paintMessage(std::string_view text) {
     d.bytes += caps_.clearScreen;
     d.bytes += text;
     d.row = d.col = 0;
+    d.wrapPending = false;
     if (cursorState_ != 0) d.bytes += caps_.cursorInvisible;
     cursorState_ = 0;
     valid_ = false;

@@ -50,9 +50,22 @@ private:
         std::string bytes;
         int row = 0;  // 0: unknown
         int col = 0;
+        bool wrapPending = false;  // written into the last column: the next character wraps
         bool penKnown = false;
         std::uint8_t penFg = 7;
         std::uint8_t penBg = 0;
+        Draft sameState() const { return Draft{std::string(), row, col, wrapPending, penKnown, penFg, penBg}; }
+    };
+    struct Plan {  // the order rows are painted in, and where the cursor's place is saved
+        std::vector<int> rows;
+        bool saveFirst = false;       // before any row: the cursor already stands where it ends
+        bool saveAfterFirst = false;  // after the first row, if that leaves it where it ends
+    };
+    struct Shown {  // what the terminal shows, to try two ways of painting
+        Grid shadow;
+        int regionTop;
+        int regionBottom;
+        int cursorState;
     };
 
     static bool sameRow(const Row& a, const Row& b);
@@ -61,16 +74,26 @@ private:
     const TerminalStyle& style(std::uint8_t fg, std::uint8_t bg) const { return styles_[fg * 8 + bg]; }
     Look erased(const Draft& d) const;
     void startOver(Draft& d, const CellGrid& console);
+    void clearScreen(Draft& d, const CellGrid& console);
+    void paintAll(Draft& d, const Grid& next, const CellGrid& console);
+    Shown onScreen() const { return Shown{shadow_, regionTop_, regionBottom_, cursorState_}; }
+    void restore(const Shown& s);
     void scroll(Draft& d, const Grid& next);
     void scrollRegion(Draft& d, int top, int bottom, int count, const Grid& next);
+    void eraseBelow(Draft& d, const Grid& next);
     void paintRows(Draft& d, const Grid& next, const CellGrid& console);
-    std::size_t orderCost(const Draft& d, const std::vector<int>& order, const Grid& next, const CellGrid& console);
+    void paintPlan(Draft& d, const Plan& plan, const Grid& next, const CellGrid& console);
+    std::size_t planCost(const Draft& d, const Plan& plan, const Grid& next, const CellGrid& console);
     void paintRow(Draft& d, int row, const Row& want);
     void writeChanges(Draft& d, int row, Row& have, const Row& want) const;
     void put(Draft& d, int row, int col, const Look& cell) const;
     void setPen(Draft& d, const Look& cell) const;
     void moveTo(Draft& d, int row, int col) const;
-    std::optional<std::string> horizontalMove(int from, int to) const;
+    // moveTo, or the cells on the way written again when that is shorter; only
+    // while the shadow holds what the terminal shows.
+    void moveOver(Draft& d, int row, int col) const;
+    // `absolute`: the cursor's column is known but relative moves would not start from it.
+    std::optional<std::string> horizontalMove(int from, int to, bool absolute = false) const;
     void placeCursor(Draft& d, const CellGrid& console);
 
     // A capability with its parameters, formatted once.
@@ -94,6 +117,7 @@ private:
     int regionBottom_ = 0;
     int cursorState_ = -1;  // 1 shown, 0 hidden, -1 unknown
     bool valid_ = false;
+    std::uint64_t clearsSeen_ = 0;  // the console's clears painted so far
     Draft state_;
     Grid shadow_{};
 };

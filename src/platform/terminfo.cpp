@@ -47,6 +47,7 @@ TerminalCapabilities readTerminfo(int fd) {
     TerminalCapabilities caps;
     caps.clearScreen = text("clear");
     caps.clearToLineEnd = text("el");
+    caps.clearToScreenEnd = text("ed");
     caps.resetAttributes = text("sgr0");
     caps.bold = text("bold");
     caps.blink = text("blink");
@@ -57,6 +58,8 @@ TerminalCapabilities readTerminfo(int fd) {
     caps.cursorDown = text("cud1");
     caps.cursorUp = text("cuu1");
     caps.cursorLeft = text("cub1");
+    caps.saveCursor = text("sc");
+    caps.restoreCursor = text("rc");
     caps.scrollForward = text("ind");
     caps.scrollReverse = text("ri");
     caps.insertCharacter = text("ich1");

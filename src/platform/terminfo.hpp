@@ -8,6 +8,7 @@ struct TerminalCapabilities {
     // Sequences without parameters; empty where the terminal has none.
     std::string clearScreen;      // also homes the cursor
     std::string clearToLineEnd;
+    std::string clearToScreenEnd;
     std::string resetAttributes;
     std::string bold;
     std::string blink;
@@ -18,6 +19,8 @@ struct TerminalCapabilities {
     std::string cursorDown;       // one row down, same column (scrolls at the region's bottom)
     std::string cursorUp;
     std::string cursorLeft;
+    std::string saveCursor;       // the position (and, on some terminals, the pen)
+    std::string restoreCursor;
     std::string scrollForward;    // at the region's bottom row
     std::string scrollReverse;    // at the region's top row
     std::string insertCharacter;

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/cp437.hpp"
@@ -22,6 +23,7 @@ TerminalCapabilities xtermCapabilities() {
     TerminalCapabilities caps;
     caps.clearScreen = "\x1b[H\x1b[2J";
     caps.clearToLineEnd = "\x1b[K";
+    caps.clearToScreenEnd = "\x1b[J";
     caps.resetAttributes = "\x1b(B\x1b[m";
     caps.bold = "\x1b[1m";
     caps.blink = "\x1b[5m";
@@ -32,6 +34,8 @@ TerminalCapabilities xtermCapabilities() {
     caps.cursorDown = "\n";
     caps.cursorUp = "\x1b[A";
     caps.cursorLeft = "\b";
+    caps.saveCursor = "\x1b" "7";
+    caps.restoreCursor = "\x1b" "8";
     caps.scrollForward = "\n";
     caps.scrollReverse = "\x1bM";
     caps.audibleBell = "\a";
@@ -71,12 +75,15 @@ TerminalCapabilities vt100Capabilities() {
     TerminalCapabilities caps;
     caps.clearScreen = "\x1b[H\x1b[J";
     caps.clearToLineEnd = "\x1b[K";
+    caps.clearToScreenEnd = "\x1b[J";
     caps.resetAttributes = "\x1b[m";
     caps.bold = "\x1b[1m";
     caps.reverse = "\x1b[7m";
     caps.carriageReturn = "\r";
     caps.cursorDown = "\n";
     caps.cursorLeft = "\b";
+    caps.saveCursor = "\x1b" "7";
+    caps.restoreCursor = "\x1b" "8";
     caps.scrollForward = "\n";
     caps.scrollReverse = "\x1bM";
     caps.cursorAddress = "\x1b[%i%p1%d;%p2%dH";
@@ -180,6 +187,18 @@ private:
     std::size_t escape(const std::string& bytes, std::size_t i) {
         char c = bytes[i];
         if (c == '(') return i + 2;
+        if (c == '7') {  // the place and the pen, as an xterm saves them
+            saved_ = {row_, col_};
+            savedPen_ = pen_;
+            return i + 1;
+        }
+        if (c == '8') {
+            row_ = saved_.first;
+            col_ = saved_.second;
+            pen_ = savedPen_;
+            pending_ = false;
+            return i + 1;
+        }
         if (c == 'M') {
             if (row_ == top_)
                 scrollDown(top_, 1);
@@ -241,7 +260,12 @@ private:
             for (int k = col_; k <= Console::cols; ++k) line[k - 1] = blank();
             break;
         case 'J':
-            for (auto& r : cells_) r.fill(blank());
+            if (arg(0, 0) == 2) {
+                for (auto& r : cells_) r.fill(blank());
+                break;
+            }
+            for (int k = col_; k <= Console::cols; ++k) line[k - 1] = blank();
+            for (int r = row_ + 1; r <= Console::rows; ++r) cells_[r - 1].fill(blank());
             break;
         case '@':
             for (int n = 0; n < arg(0, 1); ++n) {
@@ -284,6 +308,8 @@ private:
     bool erasesInColour_;
     std::array<Row, Console::rows> cells_{};
     TerminalStyle pen_;
+    TerminalStyle savedPen_;
+    std::pair<int, int> saved_{1, 1};
     int row_ = 1;
     int col_ = 1;
     int top_ = 1;
@@ -498,10 +524,82 @@ TEST(ScreenPainter, SendsNothingWhenNothingChangedAndLittleForACursorMove) {
     EXPECT_EQ(p.last, "\b\b\b");
     p.console.moveTo(5, 3);
     p.paint();
-    EXPECT_EQ(p.last, "\x1b[3G");
+    EXPECT_EQ(p.last, "\r  ");  // the blank cells on the way written again
     p.console.moveTo(6, 3);
     p.paint();
     EXPECT_EQ(p.last, "\n");
+}
+
+TEST(ScreenPainter, TypingWritesTheCharacterAndSavesTheCursorForTheStatusFigure) {
+    Painted p;
+    p.console.moveTo(1, 12);
+    p.console.write(" 2 , 31 ");
+    p.console.moveTo(5, 30);
+    p.console.write("typed tex");
+    p.paint();
+    p.console.moveTo(5, 39);
+    p.console.write("t");
+    p.console.moveTo(1, 17);
+    p.console.write("2");
+    p.console.moveTo(5, 40);
+    p.paint();
+    EXPECT_EQ(p.last, "t\x1b" "7\x1b[1;17H2\x1b" "8");
+    // A blank typed over a blank: the cell is written again to move on.
+    p.console.moveTo(1, 17);
+    p.console.write("3");
+    p.console.moveTo(5, 41);
+    p.paint();
+    EXPECT_EQ(p.last, " \x1b" "7\x1b[1;17H3\x1b" "8");
+}
+
+TEST(ScreenPainter, ColoursChangeInOneSequenceAndBlankTailsAreErased) {
+    Painted p;
+    p.console.moveTo(3, 1);
+    p.console.write("hello world and some more text");
+    p.paint();
+    p.console.setColours(0, 7);
+    p.console.moveTo(3, 7);
+    p.console.write("WORLD");
+    p.console.setColours(7, 0);
+    p.console.write(std::string(68, ' '));
+    p.paint();
+    EXPECT_EQ(p.last, "\x1b[7G\x1b[30;47mWORLD\x1b[40m\x1b[K\x1b[80G");
+}
+
+TEST(ScreenPainter, AClearedConsoleClearsTheTerminalWhenThatIsShorter) {
+    std::mt19937 random(5);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back(textOf(random, 70));
+    Painted p;
+    drawWindow(p.console, lines, 0, 1);
+    p.paint();
+    p.console.setColours(15, 1);
+    p.console.clear();
+    p.console.moveTo(2, 1);
+    p.console.write("Choose program to use:");
+    p.paint();
+    EXPECT_NE(p.last.find("\x1b[H\x1b[2J"), std::string::npos);
+    EXPECT_LT(p.last.size(), 60u) << testing::PrintToString(p.last);
+    // Rows below some row turning blank are erased at once.
+    p.console.moveTo(4, 1);
+    p.console.write(lines[0]);
+    p.console.moveTo(5, 1);
+    p.console.write(lines[1]);
+    p.paint();
+    p.console.moveTo(4, 1);
+    p.console.write(std::string(160, ' '));
+    p.paint();
+    EXPECT_NE(p.last.find("\x1b[J"), std::string::npos) << testing::PrintToString(p.last);
+}
+
+TEST(ScreenPainter, KnowsWhereTheCursorIsAfterTheLastColumn) {
+    Painted p;
+    p.paint();
+    p.console.moveTo(3, 78);
+    p.console.write("end");
+    p.console.moveTo(3, 79);
+    p.paint();
+    EXPECT_EQ(p.last.substr(p.last.size() - 5), "\x1b[79G");
 }
 
 TEST(ScreenPainter, RepaintsEverythingAfterResizeAndLeavesWithTheWholeScreenScrolling) {
