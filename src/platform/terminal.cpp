@@ -222,7 +222,9 @@ void Terminal::Impl::flush() {
         bytes = painter->paintMessage(tooSmallText);
         tooSmall = true;
     }
-    for (; bellsRung < grid.bellCount(); ++bellsRung) bytes += bell;
+    // Bells rung since the last flush sound once: a burst of refused keys is one warning, not a long noise.
+    if (bellsRung < grid.bellCount()) bytes += bell;
+    bellsRung = grid.bellCount();
     writeAll(fd, bytes);
 }
 

@@ -28,7 +28,7 @@ TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal), es
 PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
     PcKey key = pendingKeys_.front();
-    pendingKeys_.erase(pendingKeys_.begin());
+    pendingKeys_.pop_front();
     return key;
 }
 
@@ -50,7 +50,10 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
     const int fd = terminal_.inputFd();
     while (pendingKeys_.empty()) {
         if (terminal_.hangupRequested()) throw HangUp{};
-        terminal_.flush();
+        pollfd request{fd, POLLIN, 0};
+        // Input already waiting is read first: the screen is drawn once it has been handled.
+        int ready = ::poll(&request, 1, 0);
+        if (ready == 0) terminal_.flush();
         int wait = -1;
         if (!pendingBytes_.empty()) {
             wait = static_cast<int>(escDelay_.count());
@@ -58,8 +61,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             wait = static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
         }
-        pollfd request{fd, POLLIN, 0};
-        int ready = ::poll(&request, 1, wait);
+        if (ready == 0) ready = ::poll(&request, 1, wait);
         if (ready < 0) {
             if (errno == EINTR) continue;
             terminal_.markHungUp();
@@ -76,7 +78,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.markHungUp();
             throw HangUp{};
         }
-        std::array<char, 512> buffer{};
+        std::array<char, 4096> buffer{};
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {

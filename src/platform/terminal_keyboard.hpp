@@ -1,14 +1,15 @@
 #pragma once
 #include <chrono>
+#include <deque>
 #include <string>
-#include <vector>
 
 #include "platform/keyboard.hpp"
 #include "platform/terminal.hpp"
 
 namespace okupad {
 
-// Reads keys from the terminal; flushes the display before every wait.
+// Reads keys from the terminal; flushes the display before every wait, but
+// not while more input is already there.
 class TerminalKeyboard : public Keyboard {
 public:
     explicit TerminalKeyboard(Terminal& terminal);
@@ -23,7 +24,7 @@ private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::string pendingBytes_;
-    std::vector<PcKey> pendingKeys_;
+    std::deque<PcKey> pendingKeys_;
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
 };
