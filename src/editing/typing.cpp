@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "model/blanks.hpp"
 #include "editing/movement.hpp"
@@ -105,14 +106,18 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
 
 InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
-    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
-    const std::string text = withoutTrailingBlanks(cells);
-    int len = length(text);
+    // Views into the captured row: the common cases, typing at or inside the
+    // text and every key refused in a full document, copy nothing.
+    const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+    std::string_view text = cells;
+    text = text.substr(0, text.find_last_not_of(' ') + 1);
+    int len = static_cast<int>(text.size());
     if (len < s.window.cursorCol) return InsertOutcome::typeOver;
-    const std::string tail = text.substr(s.window.cursorCol - 1);
-    int tailLength = length(tail);
+    const std::string_view tail = text.substr(static_cast<std::size_t>(s.window.cursorCol - 1));
+    int tailLength = static_cast<int>(tail.size());
     if (len + 1 < s.layout.lineLength) {
-        writeAt(ed, s.window.cursorRow, s.window.cursorCol, key.bytes() + tail);
+        writeAt(ed, s.window.cursorRow, s.window.cursorCol, key.bytes());
+        ed.console.write(tail);
         ++s.window.cursorCol;
         return InsertOutcome::handled;
     }
@@ -121,27 +126,34 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     // to the line below.
     int scanFrom = tailLength > s.layout.lineLength ? s.layout.lineLength - 1 : tailLength - 1;
     int brk = std::min(scanFrom, tailLength);
-    while (brk >= 2 && tail[brk - 1] != ' ') --brk;
-    std::string carried = tail;
-    std::string kept;
+    while (brk >= 2 && tail[static_cast<std::size_t>(brk - 1)] != ' ') --brk;
+    std::string_view carried = tail;
+    std::string_view kept;
     if (brk >= 2) {
-        carried = tail.substr(brk);
-        kept = tail.substr(0, brk - 1);
+        carried = tail.substr(static_cast<std::size_t>(brk));
+        kept = tail.substr(0, static_cast<std::size_t>(brk - 1));
     }
     int line = cursorLine(ed);
-    const std::string below = ed.doc.line(line + 1);
-    bool merge = s.wrap.carryMergeArmed && length(below) + length(carried) <= s.layout.lineLength - 1;
+    const std::string& below = ed.doc.line(line + 1);
+    bool merge = s.wrap.carryMergeArmed && length(below) + static_cast<int>(carried.size()) <= s.layout.lineLength - 1;
     int needed = merge ? std::max(ed.doc.lastLine(), line + 1) : std::max(ed.doc.lastLine(), line) + 1;
     if (!roomForLines(ed, needed)) return InsertOutcome::handled;
 
-    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1) + key.bytes() + kept);
+    std::string joined = columns(cells, 1, s.window.cursorCol - 1) + key.bytes();
+    joined += kept;
+    std::string carriedLine(carried);
     if (merge) {
-        ed.doc.setLine(line + 1, carried + " " + below.substr(0, s.layout.lineLength - 1));
+        carriedLine += ' ';
+        carriedLine += below.substr(0, static_cast<std::size_t>(s.layout.lineLength - 1));
+    }
+    ed.doc.setLine(line, std::move(joined));
+    if (merge) {
+        ed.doc.setLine(line + 1, std::move(carriedLine));
         if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
     } else {
         s.wrap.carryMergeArmed = !s.wrap.carryMergeArmed;
         openLine(ed, line + 1);
-        ed.doc.setLine(line + 1, carried);
+        ed.doc.setLine(line + 1, std::move(carriedLine));
     }
     ++s.window.cursorCol;
     redrawWindow(ed);

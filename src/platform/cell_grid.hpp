@@ -2,8 +2,10 @@
 // The 80 x 25 cells a terminal display mirrors: characters with their
 // colours, the cursor, and the bells rung, with the rows changed since the
 // display last caught up.
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace okupad {
 
@@ -25,11 +27,20 @@ public:
     void set(int row, int col, Cell cell) {
         cells_[row - 1][col - 1] = cell;
         changed_[row - 1] = true;
+        ++writes_[row - 1];
+    }
+    // `text` from (row, col) on, within the row, in one pair of colours.
+    void setRun(int row, int col, std::string_view text, int fg, int bg) {
+        std::transform(text.begin(), text.end(), cells_[row - 1].begin() + (col - 1),
+                       [fg, bg](char c) { return Cell{static_cast<unsigned char>(c), fg, bg}; });
+        changed_[row - 1] = true;
+        ++writes_[row - 1];
     }
     // Every cell becomes `cell`; counted, so a display can tell a full repaint from an edit.
     void fill(Cell cell) {
         for (auto& row : cells_) row.fill(cell);
         changed_.fill(true);
+        std::for_each(writes_.begin(), writes_.end(), [](std::uint64_t& w) { ++w; });
         ++clears_;
     }
     const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
@@ -50,10 +61,13 @@ public:
     bool rowChanged(int row) const { return changed_[row - 1]; }
     void markFlushed() { changed_.fill(false); }
     std::uint64_t clearCount() const { return clears_; }
+    // Counts the writes into a row: the same count, the same cells.
+    std::uint64_t rowWrites(int row) const { return writes_[row - 1]; }
 
 private:
     std::array<std::array<Cell, cols>, rows> cells_{};
     std::array<bool, rows> changed_{};
+    std::array<std::uint64_t, rows> writes_{};
     int cursorRow_ = 1;
     int cursorCol_ = 1;
     bool cursorShown_ = true;

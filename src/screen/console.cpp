@@ -22,15 +22,18 @@ void Console::moveTo(int row, int col) {
 void Console::write(std::string_view text) {
     int row = grid_.cursorRow();
     int col = grid_.cursorCol();
-    for (char c : text) {
-        if (pastEnd_) break;
-        grid_.set(row, col, Cell{static_cast<unsigned char>(c), fg_, bg_});
-        if (col < cols) {
-            ++col;
-        } else if (row < rows) {
+    // Row by row: the part that fits, then on at the next row's start.
+    while (!text.empty() && !pastEnd_) {
+        const std::size_t fits = std::min(text.size(), static_cast<std::size_t>(cols - col + 1));
+        grid_.setRun(row, col, text.substr(0, fits), fg_, bg_);
+        text.remove_prefix(fits);
+        col += static_cast<int>(fits);
+        if (col <= cols) break;
+        if (row < rows) {
             col = 1;
             ++row;
         } else {
+            col = cols;
             pastEnd_ = true;
         }
     }
@@ -49,9 +52,9 @@ const Cell& Console::cellAt(int row, int col) const {
 }
 
 std::string Console::rowText(int row) const {
-    std::string text;
-    text.reserve(cols);
-    for (const Cell& c : grid_.rowCells(std::clamp(row, 1, rows))) text += static_cast<char>(c.ch);
+    std::string text(cols, ' ');
+    const auto& cells = grid_.rowCells(std::clamp(row, 1, rows));
+    std::transform(cells.begin(), cells.end(), text.begin(), [](const Cell& c) { return static_cast<char>(c.ch); });
     return text;
 }
 

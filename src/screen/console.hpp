@@ -45,6 +45,7 @@ public:
     bool rowChanged(int row) const { return grid_.rowChanged(row); }
     void markFlushed() { grid_.markFlushed(); }
     std::uint64_t clearCount() const { return grid_.clearCount(); }
+    std::uint64_t rowWrites(int row) const { return grid_.rowWrites(row); }
 
     // The cells, for a display that mirrors them.
     CellGrid& grid() { return grid_; }

@@ -10,6 +10,7 @@
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
 #include "screen/console.hpp"
+#include "screen/status_picture.hpp"
 #include "screen/typed_row.hpp"
 
 namespace okupad {
@@ -21,6 +22,7 @@ struct Editor {
     EditorState state;
     Document doc;
     TypedRow typedRow;
+    StatusPicture statusPicture;
     Console& console;
     Keyboard& keyboard;
     Files& files;

@@ -1,11 +1,35 @@
 #include "screen/screen.hpp"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <string>
+#include <string_view>
 
 #include "model/text_form.hpp"
 
 namespace okupad {
+
+namespace {
+
+constexpr int figuresColumn = 12;
+
+std::string_view blanks(std::size_t count) {
+    static const std::string row(Console::cols, ' ');
+    return std::string_view(row).substr(0, count);
+}
+
+bool sameStatus(const Editor& ed, const StatusPicture& p, std::string_view blockStatus) {
+    const EditorState& s = ed.state;
+    const Console& con = ed.console;
+    return p.drawn && p.rowWrites[0] == con.rowWrites(1) && p.rowWrites[1] == con.rowWrites(24) &&
+           p.rowWrites[2] == con.rowWrites(25) && p.insertMode == s.insertMode && p.lineLength == s.layout.lineLength &&
+           p.blankFg == con.foreground() && p.blankBg == con.background() && p.markFg == s.colours.markFg &&
+           p.markBg == s.colours.markBg && p.documentName == s.session.documentName && p.blockStatus == blockStatus &&
+           p.menuTop == s.menu.texts[s.menu.index - 1] && p.menuBottom == s.menu.texts[s.menu.index % 6];
+}
+
+}  // namespace
 
 void useTextColours(Editor& ed) { ed.console.setColours(ed.state.colours.textFg, ed.state.colours.textBg); }
 void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.colours.markFg, ed.state.colours.markBg); }
@@ -21,9 +45,9 @@ void clearPromptRow(Editor& ed) {
 }
 
 void drawDocumentRow(Editor& ed, int row, int line) {
-    std::string text = ed.doc.line(line);
-    if (text.size() < 80) text.resize(80, ' ');
+    const std::string& text = ed.doc.line(line);
     writeAt(ed, row, 1, text);
+    if (text.size() < Console::cols) ed.console.write(blanks(Console::cols - text.size()));
 }
 
 void drawEndMarkers(Editor& ed) {
@@ -35,33 +59,58 @@ void drawEndMarkers(Editor& ed) {
 
 void drawStatus(Editor& ed) {
     EditorState& s = ed.state;
-    writeAt(ed, 1, 1, std::string(80, ' '));
-    ed.console.showCursor(false);
-    useMarkColours(ed);
-    writeAt(ed, 1, 1, s.insertMode ? "Insert    " : "F1 is Help");
-    writeAt(ed, 1, s.layout.lineLength, "|");
+    Console& con = ed.console;
     if (s.session.pendingDocumentName) {
         s.session.documentName = *s.session.pendingDocumentName;
         s.session.pendingDocumentName.reset();
     }
-    if (s.session.documentName.empty()) {
-        writeAt(ed, 1, 35, "<UNTITLED>");
-    } else {
-        // A name too long to centre starts at column 1; what does not fit ends at column 80.
-        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.documentName.size())) / 2));
-        std::string shown = "<" + s.session.documentName + ">";
-        shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
-        writeAt(ed, 1, col, shown);
-    }
     s.menu.texts[4] = s.layout.rulerText;
-    if (!s.block.status.empty()) writeAt(ed, 1, 64, s.block.status.substr(0, 17));
-    writeAt(ed, 24, 1, s.menu.texts[s.menu.index - 1]);
-    writeAt(ed, 25, 1, s.menu.texts[s.menu.index % 6]);
+    const std::string_view blockStatus = std::string_view(s.block.status).substr(0, 17);
+    StatusPicture& picture = ed.statusPicture;
+    if (sameStatus(ed, picture, blockStatus)) {
+        // The rows show the drawing but for the figures written since, which it wiped.
+        for (int c = figuresColumn; c < picture.figuresEnd; ++c) con.grid().set(1, c, picture.statusRow[c - 1]);
+        picture.figuresEnd = 0;
+        picture.rowWrites[0] = con.rowWrites(1);
+        con.showCursor(false);
+    } else {
+        picture.blankFg = con.foreground();
+        picture.blankBg = con.background();
+        writeAt(ed, 1, 1, blanks(Console::cols));
+        con.showCursor(false);
+        useMarkColours(ed);
+        writeAt(ed, 1, 1, s.insertMode ? "Insert    " : "F1 is Help");
+        writeAt(ed, 1, s.layout.lineLength, "|");
+        if (s.session.documentName.empty()) {
+            writeAt(ed, 1, 35, "<UNTITLED>");
+        } else {
+            // A name too long to centre starts at column 1; what does not fit ends at column 80.
+            int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.documentName.size())) / 2));
+            std::string shown = "<" + s.session.documentName + ">";
+            shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
+            writeAt(ed, 1, col, shown);
+        }
+        if (!blockStatus.empty()) writeAt(ed, 1, 64, blockStatus);
+        writeAt(ed, 24, 1, s.menu.texts[s.menu.index - 1]);
+        writeAt(ed, 25, 1, s.menu.texts[s.menu.index % 6]);
+        picture.drawn = true;
+        picture.insertMode = s.insertMode;
+        picture.lineLength = s.layout.lineLength;
+        picture.markFg = s.colours.markFg;
+        picture.markBg = s.colours.markBg;
+        picture.documentName = s.session.documentName;
+        picture.blockStatus = blockStatus;
+        picture.menuTop = s.menu.texts[s.menu.index - 1];
+        picture.menuBottom = s.menu.texts[s.menu.index % 6];
+        picture.statusRow = con.rowCells(1);
+        picture.rowWrites = {con.rowWrites(1), con.rowWrites(24), con.rowWrites(25)};
+        picture.figuresEnd = 0;
+    }
     useTextColours(ed);
     if (s.window.cursorCol < s.layout.leftMargin || s.window.cursorCol > s.layout.lineLength) s.window.cursorCol = s.layout.leftMargin;
     s.window.cursorRow = std::clamp(s.window.cursorRow, firstTextRow, lastTextRow);
-    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-    ed.console.showCursor(false);
+    con.moveTo(s.window.cursorRow, s.window.cursorCol);
+    con.showCursor(false);
 }
 
 int memoryFigure(const Document& doc) {
@@ -72,11 +121,33 @@ int memoryFigure(const Document& doc) {
 void updateStatusNumbers(Editor& ed) {
     const EditorState& s = ed.state;
     ed.console.showCursor(false);
-    std::string figure = std::to_string(memoryFigure(ed.doc));
-    if (figure.size() < 2) figure.insert(0, 2 - figure.size(), ' ');
-    writeAt(ed, 1, 12,
-            " " + numberItem(s.window.topLine + s.window.cursorRow - 1) + "," + numberItem(s.window.cursorCol) + "    " +
-                figure + " K ");
+    // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
+    // put together in place: it is written at every key.
+    std::array<char, 48> text{};
+    char* out = text.data();
+    char* const end = text.data() + text.size();
+    auto item = [&](int n) {
+        *out++ = n < 0 ? '-' : ' ';
+        out = std::to_chars(out, end, n < 0 ? -static_cast<long>(n) : n).ptr;
+        *out++ = ' ';
+    };
+    *out++ = ' ';
+    item(s.window.topLine + s.window.cursorRow - 1);
+    *out++ = ',';
+    item(s.window.cursorCol);
+    for (int i = 0; i < 4; ++i) *out++ = ' ';
+    const int figure = memoryFigure(ed.doc);
+    if (figure < 10) *out++ = ' ';
+    out = std::to_chars(out, end, figure).ptr;
+    for (char c : {' ', 'K', ' '}) *out++ = c;
+    StatusPicture& picture = ed.statusPicture;
+    const bool drawnSince = picture.drawn && picture.rowWrites[0] == ed.console.rowWrites(1);
+    const auto length = static_cast<int>(out - text.data());
+    writeAt(ed, 1, figuresColumn, std::string_view(text.data(), static_cast<std::size_t>(length)));
+    if (drawnSince) {
+        picture.rowWrites[0] = ed.console.rowWrites(1);
+        picture.figuresEnd = std::min(Console::cols + 1, std::max(picture.figuresEnd, figuresColumn + length));
+    }
 }
 
 void redrawWindow(Editor& ed) {

@@ -1,5 +1,7 @@
 #include "screen/typed_row.hpp"
 
+#include <algorithm>
+
 #include "model/blanks.hpp"
 #include "model/editor_error.hpp"
 
@@ -10,7 +12,10 @@ constexpr int storeRowReference = 1202;
 }
 
 const std::string& TypedRow::capture(const Console& console, int row) {
-    text_ = console.rowText(row).substr(0, cells);
+    // Into the same string each time: typing captures the row at every key.
+    const auto& shown = console.rowCells(std::clamp(row, 1, Console::rows));
+    text_.resize(cells);
+    std::transform(shown.begin(), shown.begin() + cells, text_.begin(), [](const Cell& c) { return static_cast<char>(c.ch); });
     return text_;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,41 @@ TEST_F(EditingEndToEnd, TypingOverTheLineLengthWrapsTheLastWordAndF7SavesBothLin
     tmux.type("r");
     ASSERT_TRUE(tmux.waitForText("<ROAD.OKU>"));
     EXPECT_EQ(dir.read("ROAD.OKU"), "The quick brown fox jumps over the \r\nlazy dog\r\n");
+}
+
+// Text pasted into a terminal without bracketed paste arrives as one burst of
+// keys: none is lost, and once the document holds its 1500 lines the rest is
+// refused (the last line takes what fits up to the line length).
+TEST_F(EditingEndToEnd, ABurstOfTypedLinesFillsTheDocumentAndNoKeyIsLost) {
+    std::vector<std::string> lines;
+    std::string pasted;
+    for (int i = 1; i <= 1600; ++i) {
+        lines.push_back("line " + std::to_string(i) + " of the burst");
+        pasted += lines.back() + "\n";
+    }
+    dir.write("BURST.TXT", pasted);
+    TmuxSession tmux(dir.path(), editorBinary());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.tmux("load-buffer " + (dir.path() / "BURST.TXT").string());
+    tmux.tmux("paste-buffer -d");  // line feeds arrive as Enter
+    ASSERT_TRUE(tmux.waitForText("1500 , 79 ", std::chrono::seconds(30))) << tmux.screen()[0];
+
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved"));
+    tmux.type("BURST");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.type("r");
+    ASSERT_TRUE(tmux.waitForText("<BURST.OKU>"));
+    std::string expected;
+    for (int i = 0; i < 1499; ++i) expected += lines[i] + "\r\n";
+    std::string last;
+    for (int i = 1499; i < 1600; ++i) last += lines[i];
+    // A blank in the last column is typed over by the next character; the keys after it are refused.
+    std::string kept = last.substr(0, 79);
+    if (kept.back() == ' ') kept.back() = last[last.find_first_not_of(' ', 79)];
+    expected += kept + "\r\n";
+    EXPECT_EQ(dir.read("BURST.OKU"), expected);
 }
 
 TEST_F(EditingEndToEnd, MarkedLinesAreCopiedIntoTheText) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 #include "model/editor_error.hpp"
@@ -110,6 +112,50 @@ TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     for (int n = 501; n <= 1400; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10      9 K ");
+}
+
+// The status rows are drawn again only where they changed: after every kind
+// of change they look exactly as when drawn afresh.
+TEST(Screen, StatusDrawnAgainLooksAsIfDrawnAfresh) {
+    struct Case {
+        const char* name;
+        std::function<void(Editor&)> between;
+    };
+    const Case cases[] = {
+        {"nothing", [](Editor&) {}},
+        {"shorter figures", [](Editor& ed) { ed.state.window.topLine = 0; }},
+        {"a prompt on row 25", [](Editor& ed) { writeAt(ed, 25, 1, "Enter search string :"); }},
+        {"a message on row 1", [](Editor& ed) { writeAt(ed, 1, 40, "saved"); }},
+        {"other colours to blank in", [](Editor& ed) { ed.console.setColours(1, 3); }},
+        {"a new name", [](Editor& ed) { ed.state.session.pendingDocumentName = "NEW.OKU"; }},
+        {"typeover", [](Editor& ed) { ed.state.insertMode = false; }},
+        {"a block", [](Editor& ed) { ed.state.block.status = "Block of 3 lines here"; }},
+        {"the next menus", [](Editor& ed) { nextMenu(ed); }},
+        {"a cleared screen", [](Editor& ed) { ed.console.clear(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEditor again{FileStore::memory};
+        TestEditor afresh{FileStore::memory};
+        for (TestEditor* t : {&again, &afresh}) {
+            t->start();
+            t->ed.state.window.topLine = 998;
+            drawStatus(t->ed);
+            updateStatusNumbers(t->ed);
+            c.between(t->ed);
+            if (t == &afresh) t->ed.statusPicture.drawn = false;
+            drawStatus(t->ed);
+            updateStatusNumbers(t->ed);
+        }
+        for (int r : {1, 24, 25}) {
+            EXPECT_EQ(again.row(r), afresh.row(r)) << "row " << r;
+            for (int col = 1; col <= Console::cols; ++col)
+                EXPECT_EQ(again.cell(r, col), afresh.cell(r, col)) << "row " << r << ", column " << col;
+        }
+        EXPECT_EQ(again.console.cursorRow(), afresh.console.cursorRow());
+        EXPECT_EQ(again.console.cursorCol(), afresh.console.cursorCol());
+        EXPECT_EQ(again.console.foreground(), afresh.console.foreground());
+    }
 }
 
 TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
