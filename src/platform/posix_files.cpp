@@ -112,6 +112,7 @@ struct PosixFiles::OpenFile {
     std::string buffer;    // reading: bytes read ahead; writing: bytes not yet written
     std::size_t pos = 0;   // reading: the next unread byte of `buffer`
     bool drained = false;  // reading: the file itself has no more bytes
+    bool wrote = false;    // writing: bytes went to the file, which a close makes durable
 
     // Reading: makes sure an unread byte is buffered unless the file has ended.
     bool fill() {
@@ -147,6 +148,7 @@ struct PosixFiles::OpenFile {
                 fail(codeFor(error));
             }
             done += static_cast<std::size_t>(written);
+            wrote = true;
         }
         buffer.clear();
     }
@@ -294,8 +296,9 @@ void PosixFiles::close(FileHandle file) {
         } catch (const DosError& e) {
             code = e.code();
         }
-        // Devices and pipes cannot be synced; that is no failure.
-        if (::fsync(f->fd) != 0 && code == 0 && errno != EINVAL && errno != EROFS &&
+        // Only written bytes need the disk (an empty work file does not). Devices
+        // and pipes cannot be synced; that is no failure.
+        if (f->wrote && ::fsync(f->fd) != 0 && code == 0 && errno != EINVAL && errno != EROFS &&
             errno != ENOTSUP)
             code = codeFor(errno);
     }
@@ -358,6 +361,12 @@ std::vector<std::string> PosixFiles::list(const std::string& pattern) {
     while (const dirent* entry = ::readdir(d.get())) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == ".." || !wildcardMatch(scope.names, name)) continue;
+        // The entry's type comes with it; only a link, or a file system that does not say, needs a look.
+        if (entry->d_type == DT_REG) {
+            names.emplace_back(name);
+            continue;
+        }
+        if (entry->d_type != DT_UNKNOWN && entry->d_type != DT_LNK) continue;
         struct stat st{};
         if (::fstatat(::dirfd(d.get()), entry->d_name, &st, 0) == 0 && S_ISREG(st.st_mode))
             names.emplace_back(name);
