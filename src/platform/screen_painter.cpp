@@ -675,6 +675,23 @@ std::string ScreenPainter::leave() {
     return bytes;
 }
 
+std::string ScreenPainter::handOver(const CellGrid& console) const {
+    std::string bytes = caps_.clearScreen;
+    int below = 0;
+    for (int r = 1; r <= CellGrid::rows && r <= rows_; ++r) {
+        const auto& cells = console.rowCells(r);
+        auto shown = [&](const Cell& cell) { return !blank_[cell.ch]; };
+        auto first = std::find_if(cells.begin(), cells.end(), shown);
+        if (first == cells.end()) continue;
+        auto last = std::find_if(cells.rbegin(), cells.rend(), shown).base();
+        bytes += formatCapability(caps_.cursorAddress, r - 1, static_cast<int>(first - cells.begin()));
+        for (auto cell = first; cell != last; ++cell) bytes += glyphs_[cell->ch];
+        below = r;
+    }
+    if (below > 0) bytes += formatCapability(caps_.cursorAddress, std::min(below, rows_ - 1), 0);
+    return bytes;
+}
+
 std::string ScreenPainter::leaveSequence() const {
     std::string bytes;
     if (!caps_.scrollRegion.empty()) bytes += formatCapability(caps_.scrollRegion, 0, rows_ - 1);

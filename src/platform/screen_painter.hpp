@@ -35,6 +35,10 @@ public:
     std::string leave();
     // The bytes of leave(), for a crash path that cannot run code.
     std::string leaveSequence() const;
+    // After leave(), for a program that borrows the terminal: a cleared
+    // screen showing the console's text, without colours, and the cursor at
+    // the start of the row below it.
+    std::string handOver(const CellGrid& console) const;
 
 private:
     static constexpr std::uint8_t unknown = 0xff;

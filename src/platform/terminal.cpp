@@ -254,8 +254,11 @@ void Terminal::flush() { impl_->flush(); }
 
 void Terminal::suspend() {
     if (!impl_->active) return;
-    flush();  // what the editor wrote last ("Run OKU Program...") is seen before the hand-over
+    flush();
     impl_->leave();
+    // The program starts on a cleared screen that still shows what the
+    // editor wrote last ("Run OKU Program...").
+    writeAll(impl_->fd, impl_->painter->handOver(impl_->grid));
 }
 
 void Terminal::resume() {

@@ -115,5 +115,33 @@ TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
     EXPECT_TRUE(dir.exists("OKUPASS.ACE"));
 }
 
+// The help viewer, the shell and the lesson runner start on a cleared
+// terminal screen: nothing of what the terminal showed before the editor
+// started is left around their first output.
+TEST_F(OutsidePrograms, OutsideProgramsStartOnAClearedScreen) {
+    script("oku", "echo RUNNER STARTED; read answer; exec " + editorBinary());
+    struct Case {
+        const char* key;
+        std::vector<std::pair<int, std::string>> rows;  // every other row is empty
+    };
+    const Case cases[] = {
+        {"F1", {{1, "HELP VIEWER oku.hlp"}}},
+        {"C-F1", {{1, "FAKE SHELL"}}},
+        {"C-g", {{12, std::string(32, ' ') + "Run OKU Program..."}, {13, "RUNNER STARTED"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        TmuxSession tmux(dir.path(), "sh -c \"echo OLD SHELL LINE; " + command() + "\"");
+        ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+        tmux.keys({c.key});
+        ASSERT_TRUE(tmux.waitForText(c.rows.back().second));
+        std::vector<std::string> expected(25);
+        for (const auto& [row, text] : c.rows) expected[row - 1] = text;
+        EXPECT_EQ(tmux.screen(), expected);
+        tmux.keys({"Enter"});
+        EXPECT_TRUE(tmux.waitForText("<"));
+    }
+}
+
 }  // namespace
 }  // namespace okupad::test
