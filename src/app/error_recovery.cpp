@@ -1,6 +1,5 @@
 #include "app/error_recovery.hpp"
 
-#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -29,11 +28,11 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference) {
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
+    // The command that needed more text memory was refused before it
+    // changed anything, so the document stays whole.
     if (code == err::textMemoryFull) {
-        writeAt(ed, 20, 1, "OUT OF MEMORY, LAST LINES LOST ");
-        int last = ed.doc.lastLine();
-        for (int n = std::max(1, last - 20); n <= last; ++n) ed.doc.setLine(n, {});
-        ed.doc.setLastLine(std::max(0, last - 20));
+        con.bell();
+        writeAt(ed, 20, 1, "OUT OF MEMORY, NO LINES LOST ");
     }
     con.write(pressEnterText);
     readConsoleLine(ed);

@@ -17,9 +17,15 @@ namespace okupad {
 namespace {
 
 constexpr int insertReference = 1607;
+constexpr int typingReference = 1609;
 constexpr int wordWrapReference = 1608;
 
 ResumePoint typeCharacter(Editor& ed, PcKey key) {
+    if (!roomForTypedCharacter(ed)) {
+        // What was typed before still fits and is kept.
+        commitRow(ed);
+        throw EditorError(err::textMemoryFull, typingReference);
+    }
     if (ed.state.insertMode) {
         ed.typedRow.markTyped();
         StepReference inserting(ed, insertReference);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "model/editor_error.hpp"
 #include "screen/window.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
@@ -13,6 +14,8 @@ namespace {
 
 const std::string cutWarning = "WARNING...ONLY 100 LINES PLACED USED";
 constexpr const char* cutTune = "O1A64P1P1";
+constexpr int insertCopyReference = 2202;
+constexpr int overwriteCopyReference = 2203;
 
 void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
@@ -85,13 +88,24 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
         }
     }
     commitRow(ed);
-    writeAt(ed, 1, 1, "Copying   ");
-    s.block.shown = false;
     std::size_t width = 0;
     for (const std::string& piece : s.copyBuffer) width = std::max(width, piece.size());
+    auto at = static_cast<std::size_t>(s.window.cursorCol - 1);
+    // Every target line ends up at least at + 1 + width long; inserted lines start empty.
+    const bool opening = inserting && line <= ed.doc.lastLine();
+    std::size_t oldBytes = 0;
+    std::size_t newBytes = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::size_t size = opening ? 0 : ed.doc.line(line + i).size();
+        oldBytes += size;
+        newBytes += std::max(size, at + 1 + width);
+    }
+    if (!ed.doc.roomFor(newBytes, oldBytes))
+        throw EditorError(err::textMemoryFull, inserting ? insertCopyReference : overwriteCopyReference);
+    writeAt(ed, 1, 1, "Copying   ");
+    s.block.shown = false;
     if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);
     if (line + count - 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + count - 1);
-    auto at = static_cast<std::size_t>(s.window.cursorCol - 1);
     for (int i = 0; i < count; ++i) {
         const std::string& piece = s.copyBuffer[i];
         std::string text = ed.doc.line(line + i);

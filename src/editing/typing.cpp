@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/blanks.hpp"
+#include "model/editor_error.hpp"
 #include "editing/movement.hpp"
 #include "screen/screen.hpp"
 #include "screen/window.hpp"
@@ -16,6 +17,7 @@ namespace {
 constexpr int rowCells = 79;
 constexpr int wrapEchoRow = 13;
 constexpr int wrapScroll = 11;
+constexpr int newLineReference = 1601;
 
 // Columns from..to (counted from 1) of the captured cells; empty when none.
 std::string columns(const std::string& cells, int from, int to) {
@@ -103,6 +105,18 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
 }
 
 }  // namespace
+
+bool roomForTypedCharacter(Editor& ed) {
+    const Document& doc = ed.doc;
+    // A stored row holds at most its cells and, after a wrap, one blank more.
+    constexpr std::size_t mostARowNeeds = rowCells + 1;
+    if (doc.freeMemory() >= mostARowNeeds) return true;
+    const EditorState& s = ed.state;
+    const int len = length(withoutTrailingBlanks(ed.typedRow.capture(ed.console, s.window.cursorRow)));
+    const bool inserted = s.insertMode && len >= s.window.cursorCol;
+    const auto needed = static_cast<std::size_t>(std::max(inserted ? len + 1 : len, s.window.cursorCol)) + 1;
+    return doc.roomFor(needed, doc.line(cursorLine(ed)).size());
+}
 
 InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
@@ -262,10 +276,14 @@ ResumePoint newLineCommand(Editor& ed) {
     ed.console.showCursor(false);
     const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
     int line = cursorLine(ed);
+    std::string kept = columns(cells, 1, s.window.cursorCol - 1);
+    std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, rowCells);
+    if (!ed.doc.roomFor(kept.size() + moved.size(), ed.doc.line(line).size()))
+        throw EditorError(err::textMemoryFull, newLineReference);
     openLine(ed, line + 1);
-    ed.doc.setLine(line, columns(cells, 1, s.window.cursorCol - 1));
+    ed.doc.setLine(line, std::move(kept));
     writeAt(ed, s.window.cursorRow, 1, std::string(80, ' '));
-    ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, rowCells));
+    ed.doc.setLine(line + 1, std::move(moved));
     redrawWindow(ed);
     ed.typedRow.markStored();
     s.window.cursorCol = s.layout.leftMargin;

@@ -15,6 +15,9 @@ enum class InsertOutcome {
 // Inserts the typed key at the cursor, moving the rest of the row right, or
 // carrying its last words to the line below when the row overflows.
 InsertOutcome insertCharacter(Editor& ed, PcKey key);
+// Whether the cursor's row, with one more character typed at the cursor, can
+// still be stored in the text memory.
+bool roomForTypedCharacter(Editor& ed);
 // Cuts the cursor row at the last blank before the line length and carries
 // the rest to the next row (with a blank when a typed blank brought the cursor
 // there); run when the cursor has passed the line length.

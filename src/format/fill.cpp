@@ -110,7 +110,7 @@ ResumePoint fillCommand(Editor& ed) {
     const std::size_t newBytes =
         std::accumulate(filled.lines.begin(), filled.lines.end(), std::size_t{0},
                         [](std::size_t sum, const std::string& line) { return sum + line.size(); });
-    if (newBytes > oldBytes && newBytes - oldBytes > ed.doc.freeMemory())
+    if (!ed.doc.roomFor(newBytes, oldBytes))
         throw EditorError(err::textMemoryFull, fillReference);
 
     // The old paragraph is emptied first, so that the text memory never

@@ -21,7 +21,7 @@ const std::string& Document::line(int n) const {
 void Document::setLine(int n, std::string text) {
     if (n < 1 || n > maxLines) throw EditorError(err::badArgument, documentReference);
     std::string& slot = lines_[n];
-    if (text.size() > slot.size() && text.size() - slot.size() > freeMemory())
+    if (!roomFor(text.size(), slot.size()))
         throw EditorError(err::textMemoryFull, documentReference);
     if (slot == text) return;
     usedBytes_ = usedBytes_ - slot.size() + text.size();

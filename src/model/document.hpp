@@ -31,6 +31,10 @@ public:
     void clear();  // every slot empty, lastLine 0
 
     std::size_t freeMemory() const { return textMemory - usedBytes_; }
+    // Whether text of `oldBytes` can be replaced by text of `newBytes`.
+    bool roomFor(std::size_t newBytes, std::size_t oldBytes) const {
+        return newBytes <= oldBytes || newBytes - oldBytes <= freeMemory();
+    }
     // Highest slot that may hold text; every slot above it is empty.
     int usedSlots() const { return highWater_; }
     // Changes with every change of the text, so a saved state can be recognised.

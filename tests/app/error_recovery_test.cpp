@@ -35,25 +35,24 @@ TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
 }
 
-TEST(ErrorRecovery, OutOfTextMemoryDropsTheLastLines) {
-    struct Case {
-        int lines;
-        int left;
-    };
-    for (Case c : {Case{100, 80}, Case{15, 0}, Case{21, 1}}) {
+// A full text memory refuses the command that needed more; no line is given up for it.
+TEST(ErrorRecovery, OutOfTextMemoryKeepsEveryLine) {
+    for (int lines : {100, 15, 0}) {
         TestEditor t;
         t.start();
-        fillDocument(t.ed, c.lines);
+        fillDocument(t.ed, lines);
         t.keys.add("<Enter>");
         errorRecovery(t.ed, 14, 1);
-        EXPECT_EQ(t.ed.doc.lastLine(), c.left) << c.lines;
-        if (c.left > 0) {
-            EXPECT_EQ(t.ed.doc.line(c.left), "") << c.lines;
+        EXPECT_EQ(t.ed.doc.lastLine(), lines);
+        if (lines > 0) {
+            EXPECT_EQ(t.ed.doc.line(lines), "line " + std::to_string(lines));
         }
-        if (c.left > 1) {
-            EXPECT_EQ(t.ed.doc.line(c.left - 1), "line " + std::to_string(c.left - 1));
-        }
+        EXPECT_EQ(t.console.bellCount(), 1);
     }
+    TestEditor t;
+    t.start();
+    EXPECT_THROW(errorRecovery(t.ed, 14, 1), ScriptEnded);
+    EXPECT_EQ(t.row(20).substr(0, 42), "OUT OF MEMORY, NO LINES LOST Press Enter: ");
 }
 
 TEST(ErrorRecovery, FatalFileErrorsEndTheProgramAndRescueTheText) {

@@ -253,6 +253,28 @@ TEST_F(MarkCopy, AnInsertingCopyFillsTheDocumentExactly) {
     EXPECT_EQ(t.ed.doc.line(1500), "text");
 }
 
+// A copy that would pass the text memory is refused before it changes a line.
+TEST_F(MarkCopy, ACopyPastTheTextMemoryIsRefusedAndKeepsEveryLine) {
+    struct Case {
+        const char* key;
+        const char* report;
+    };
+    for (Case c : {Case{"<F10>", "Error  14   Ref: 2202"}, Case{"<^C>", "Error  14   Ref: 2203"}}) {
+        SCOPED_TRACE(c.key);
+        const std::vector<std::string> lines = nearlyFullText(std::vector<std::string>(10, "x"), 100);
+        loadLines(t, lines);
+        t.ed.state.copyBuffer.assign(5, std::string(60, 'A'));
+        t.ed.state.block.ready = true;
+        placeCursor(t, 2, 1);
+        const int bells = t.console.bellCount();
+        t.send(c.key);
+        EXPECT_EQ(t.row(18).substr(0, 21), c.report);
+        EXPECT_EQ(t.console.bellCount(), bells + 1);
+        EXPECT_EQ(documentLines(t.ed.doc), lines);
+        EXPECT_EQ(t.ed.doc.freeMemory(), 100u);
+    }
+}
+
 std::size_t storedBytes(const Document& doc) {
     std::size_t bytes = 0;
     for (int n = 1; n <= Document::maxLines; ++n) bytes += doc.line(n).size();

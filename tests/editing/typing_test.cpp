@@ -478,6 +478,37 @@ TEST_F(FullDocument, DelAfterTheTextOfLine1500DoesNothing) {
     EXPECT_EQ(t.console.cursorRow(), 11);
 }
 
+// The text memory
+
+// A key that would need more text memory than is free is refused before it
+// changes the document; what was typed before it is kept.
+TEST_F(Editing, TypingPastTheTextMemoryIsRefusedAndKeepsWhatFitted) {
+    for (bool insert : {true, false}) {
+        SCOPED_TRACE(insert ? "insert" : "typeover");
+        t.ed.state.insertMode = insert;
+        const std::vector<std::string> lines = nearlyFullText({"x"}, 5);
+        loadLines(t, lines);
+        placeCursor(t, 2, 2);
+        t.send("abcdefgh");
+        EXPECT_EQ(t.row(18).substr(0, 9), "Error  14");
+        std::vector<std::string> after = documentLines(t.ed.doc);
+        ASSERT_EQ(after.size(), lines.size());
+        EXPECT_GE(after[0].size(), 5u);
+        EXPECT_EQ(after[0], std::string("xabcdefgh").substr(0, after[0].size()));
+        after[0] = "x";
+        EXPECT_EQ(after, lines);
+    }
+}
+
+TEST_F(Editing, EnterPastTheTextMemoryIsRefused) {
+    const std::vector<std::string> lines = nearlyFullText({"abc"}, 10);
+    loadLines(t, lines);
+    placeCursor(t, 2, 2);
+    t.send("<Enter>");
+    EXPECT_EQ(t.row(18).substr(0, 9), "Error  14");
+    EXPECT_EQ(documentLines(t.ed.doc), lines);
+}
+
 }  // namespace
 }  // namespace okupad::test
 

@@ -181,11 +181,12 @@ TEST(Fill, AFullTextMemoryLeavesTheParagraphWhole) {
     TestEditor t{FileStore::memory};
     fillAt(t, input, 1);
     EXPECT_EQ(t.row(18).substr(0, 21), "Error  14   Ref: 4102") << "the filled line needs a byte more than is free";
-    // The recovery from a full memory drops the last lines; the paragraph is untouched.
+    // Neither the paragraph nor any other line is touched.
     std::vector<std::string> kept = documentLines(t.ed.doc);
     ASSERT_GT(kept.size(), 900u);
     kept.pop_back();
     EXPECT_EQ(kept, std::vector<std::string>(input.begin(), input.begin() + static_cast<long>(kept.size())));
+    EXPECT_EQ(documentLines(t.ed.doc), input);
 }
 
 TEST(Fill, StoresTheCursorRowBeforeFilling) {

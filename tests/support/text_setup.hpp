@@ -46,4 +46,17 @@ inline void showBlock(EditorState& s, int firstLine, int lastLine, int firstCol,
 
 inline std::string blanks(int n) { return std::string(n, ' '); }
 
+// `head`, then filler lines, together exactly `free` bytes short of the text memory.
+inline std::vector<std::string> nearlyFullText(std::vector<std::string> head, std::size_t free) {
+    std::size_t used = 0;
+    for (const std::string& line : head) used += line.size();
+    const std::size_t wanted = Document::textMemory - free;
+    while (used + 147 <= wanted) {
+        head.emplace_back(147, 'm');
+        used += 147;
+    }
+    if (used < wanted) head.emplace_back(wanted - used, 'r');
+    return head;
+}
+
 }  // namespace okupad::test
