@@ -44,10 +44,17 @@ void clearPromptRow(Editor& ed) {
     ed.console.moveTo(Console::rows, 1);
 }
 
+void writeRowText(Editor& ed, int row, int col, std::string_view text) {
+    ed.console.moveTo(row, col);
+    if (col > TypedRow::cells) return;
+    ed.console.write(text.substr(0, static_cast<std::size_t>(TypedRow::cells - col + 1)));
+}
+
 void drawDocumentRow(Editor& ed, int row, int line) {
     const std::string& text = ed.doc.line(line);
-    writeAt(ed, row, 1, text);
-    if (text.size() < Console::cols) ed.console.write(blanks(Console::cols - text.size()));
+    writeRowText(ed, row, 1, text);
+    std::size_t shown = std::min<std::size_t>(text.size(), TypedRow::cells);
+    ed.console.write(blanks(Console::cols - shown));
 }
 
 void drawEndMarkers(Editor& ed) {

@@ -14,6 +14,11 @@ constexpr int endMarkerChar = 27;
 void writeAt(Editor& ed, int row, int col, std::string_view text);
 // Blanks row 25, where prompts are asked, and leaves the cursor at its start.
 void clearPromptRow(Editor& ed);
+// Writes `text` into the text cells of `row` from `col` on. What would pass
+// column 79 is left out: column 80 and the row below are never written.
+void writeRowText(Editor& ed, int row, int col, std::string_view text);
+// Shows document line `line` on `row`: its first 79 characters, then blanks
+// to column 80.
 void drawDocumentRow(Editor& ed, int row, int line);
 void drawEndMarkers(Editor& ed);
 void drawStatus(Editor& ed);

@@ -66,12 +66,13 @@ private:
     }
 
     void showFound(int row, const std::string& text, std::size_t at) {
+        const int col = static_cast<int>(at) + 1;
         useTextColours(ed_);
-        writeAt(ed_, row, 1, text.substr(0, at));
+        writeRowText(ed_, row, 1, text.substr(0, at));
         useMarkColours(ed_);
-        ed_.console.write(text.substr(at, old_.size()));
+        writeRowText(ed_, row, col, text.substr(at, old_.size()));
         useTextColours(ed_);
-        ed_.console.write(text.substr(at + old_.size()));
+        writeRowText(ed_, row, col + static_cast<int>(old_.size()), text.substr(at + old_.size()));
     }
 
     char askAtMatch() {
@@ -87,7 +88,7 @@ private:
 
     void rewriteRow(int row, const std::string& text) {
         writeAt(ed_, row, 1, std::string(80, ' '));
-        writeAt(ed_, row, 1, text);
+        writeRowText(ed_, row, 1, text);
     }
 
     // Replaces the occurrence at `at` and leaves `pos` right after the new

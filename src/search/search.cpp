@@ -43,7 +43,7 @@ void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     s.window.cursorRow = m.line - s.window.topLine + 1;
     s.window.cursorCol = m.col;
     useMarkColours(ed);
-    writeAt(ed, s.window.cursorRow, m.col, s.lastSearch);
+    writeRowText(ed, s.window.cursorRow, m.col, s.lastSearch);
     writeAt(ed, 1, 15, "Line " + numberItem(m.line));
     useTextColours(ed);
     s.window.cursorCol = m.col + static_cast<int>(typedLength);

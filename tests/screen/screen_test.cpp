@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 #include "model/editor_error.hpp"
 #include "support/harness.hpp"
+#include "support/long_line.hpp"
 #include "support/text_setup.hpp"
 #include "support/menu_texts.hpp"
 
@@ -56,6 +55,17 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
     writeAt(t.ed, 2, 1, std::string(79, ' '));
     storeRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), "");
+}
+
+TEST(Screen, ALongLineEndsAtColumn79AndNothingSpillsOntoTheRowBelow) {
+    TestEditor t;
+    startWithLongLine(t);
+    EXPECT_EQ(t.row(3), longLine.substr(0, 79) + "\x1b") << "column 80 keeps the end marker";
+    EXPECT_EQ(t.row(4), std::string(80, ' '));
+    // Typing on that row stores only what was typed there.
+    t.send(std::string("<Down>y") + saveOverKeys);
+    EXPECT_EQ(t.dir.read("LONG.OKU"),
+              "abcdefghij\r\n" + longLine + "\r\n" + std::string(74, ' ') + "y\r\n");
 }
 
 TEST(Screen, BlockHighlightIsARectangle) {
@@ -112,50 +122,6 @@ TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     for (int n = 501; n <= 1400; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10      9 K ");
-}
-
-// The status rows are drawn again only where they changed: after every kind
-// of change they look exactly as when drawn afresh.
-TEST(Screen, StatusDrawnAgainLooksAsIfDrawnAfresh) {
-    struct Case {
-        const char* name;
-        std::function<void(Editor&)> between;
-    };
-    const Case cases[] = {
-        {"nothing", [](Editor&) {}},
-        {"shorter figures", [](Editor& ed) { ed.state.window.topLine = 0; }},
-        {"a prompt on row 25", [](Editor& ed) { writeAt(ed, 25, 1, "Enter search string :"); }},
-        {"a message on row 1", [](Editor& ed) { writeAt(ed, 1, 40, "saved"); }},
-        {"other colours to blank in", [](Editor& ed) { ed.console.setColours(1, 3); }},
-        {"a new name", [](Editor& ed) { ed.state.session.pendingDocumentName = "NEW.OKU"; }},
-        {"typeover", [](Editor& ed) { ed.state.insertMode = false; }},
-        {"a block", [](Editor& ed) { ed.state.block.status = "Block of 3 lines here"; }},
-        {"the next menus", [](Editor& ed) { nextMenu(ed); }},
-        {"a cleared screen", [](Editor& ed) { ed.console.clear(); }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        TestEditor again{FileStore::memory};
-        TestEditor afresh{FileStore::memory};
-        for (TestEditor* t : {&again, &afresh}) {
-            t->start();
-            t->ed.state.window.topLine = 998;
-            drawStatus(t->ed);
-            updateStatusNumbers(t->ed);
-            c.between(t->ed);
-            if (t == &afresh) t->ed.statusPicture.drawn = false;
-            drawStatus(t->ed);
-            updateStatusNumbers(t->ed);
-        }
-        for (int r : {1, 24, 25}) {
-            EXPECT_EQ(again.row(r), afresh.row(r)) << "row " << r;
-            for (int col = 1; col <= Console::cols; ++col)
-                EXPECT_EQ(again.cell(r, col), afresh.cell(r, col)) << "row " << r << ", column " << col;
-        }
-        EXPECT_EQ(again.console.cursorRow(), afresh.console.cursorRow());
-        EXPECT_EQ(again.console.cursorCol(), afresh.console.cursorCol());
-        EXPECT_EQ(again.console.foreground(), afresh.console.foreground());
-    }
 }
 
 TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {

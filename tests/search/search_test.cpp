@@ -4,6 +4,7 @@
 #include "screen/screen.hpp"
 #include "app/startup.hpp"
 #include "support/harness.hpp"
+#include "support/long_line.hpp"
 
 namespace okupad::test {
 namespace {
@@ -200,6 +201,32 @@ TEST(Search, StoresAnEditedRowFirst) {
     t.start("typed needle<^S>needle<Enter>N");
     EXPECT_EQ(t.ed.doc.line(1), "typed needle");
     EXPECT_EQ(t.console.cursorCol(), 13);
+}
+
+// A match past column 79 of a long line (CTRL-S "ghij" at column 81, CTRL-R
+// "j " at column 84) is neither drawn nor redrawn over the row below.
+TEST(SearchAndReplace, AMatchPastColumn79StaysOffTheRowBelow) {
+    struct Case {
+        const char* command;
+        const char* answer;  // at the question about the match
+    };
+    for (Case c : {Case{"<^S>ghij<Enter>", "N"}, Case{"<^R>j /J<Enter>", "S"}}) {
+        SCOPED_TRACE(c.command);
+        const std::string lineBelow = "<Down><Home>below<Up>";
+        TestEditor asked;
+        startWithLongLine(asked);
+        asked.send(lineBelow + c.command);  // the script ends at the question
+        EXPECT_EQ(asked.row(3).substr(0, 79), longLine.substr(0, 79));
+        EXPECT_EQ(asked.row(4), "below" + std::string(75, ' '));
+
+        TestEditor t;
+        startWithLongLine(t);
+        t.send(lineBelow + c.command + c.answer);
+        EXPECT_EQ(t.row(4).substr(0, 79), "below" + std::string(74, ' '));
+        // Storing the row below keeps its own text.
+        t.send(std::string("<Down><End>") + saveOverKeys);
+        EXPECT_EQ(t.dir.read("LONG.OKU"), "abcdefghij\r\n" + longLine + "\r\nbelow\r\n");
+    }
 }
 
 }  // namespace
