@@ -1,5 +1,6 @@
 #include "files/lesson_run.hpp"
 
+#include "platform/new_file.hpp"
 #include "screen/screen.hpp"
 #include "screen/step_reference.hpp"
 #include "model/text_form.hpp"
@@ -17,22 +18,22 @@ void runLesson(Editor& ed) {
     EditorState& s = ed.state;
     Files& files = ed.files;
     StepReference step(ed, writeBufferReference);
-    FileHandle buffer = files.open(handOffBufferFile, FileMode::write);
+    NewFile buffer(files, handOffBufferFile);
     if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";
     ed.console.clear();
     writeAt(ed, 12, 33, "Run OKU Program...");
-    for (int n = 1; n <= ed.doc.lastLine(); ++n) files.writeLine(buffer, ed.doc.line(n));
-    files.close(buffer);
+    for (int n = 1; n <= ed.doc.lastLine(); ++n) buffer.writeLine(ed.doc.line(n));
+    buffer.finish();
 
     step.next(writeStateReference);
-    FileHandle state = files.open(handOffStateFile, FileMode::write);
+    NewFile state(files, handOffStateFile);
     std::string window = numberItem(s.window.topLine);
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
-    files.writeLine(state, s.session.documentName);
-    files.writeLine(state, window + numberItem(s.window.cursorRow));
-    files.writeLine(state, numberItem(static_cast<int>(s.copyBuffer.size())));
-    for (const std::string& piece : s.copyBuffer) files.writeLine(state, piece);
-    files.close(state);
+    state.writeLine(s.session.documentName);
+    state.writeLine(window + numberItem(s.window.cursorRow));
+    state.writeLine(numberItem(static_cast<int>(s.copyBuffer.size())));
+    for (const std::string& piece : s.copyBuffer) state.writeLine(piece);
+    state.finish();
 
     closeAllFiles(ed);
     step.next(startRunnerReference);

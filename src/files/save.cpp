@@ -66,22 +66,16 @@ bool askQuitAfterSave(Editor& ed) {
     }
 }
 
-// Keeps the old file under backupName. A backup name that is the file itself
-// (a name ending in ".BAK") would delete or rename away the very file being
-// saved, so then the file is simply written over.
-void makeBackup(Editor& ed) {
-    EditorState& s = ed.state;
-    std::string backup = backupName(s.session.fileName);
-    if (ed.files.resolve(backup) == ed.files.resolve(s.session.fileName)) return;
+// Keeps the old file under the backup name beside it, while the file's own
+// name goes on holding it until the new text replaces it. A backup name that
+// is the file itself (a name ending in ".BAK") has nothing to keep.
+void makeBackup(Editor& ed, const std::string& target) {
+    std::string backup = backupName(target);
+    if (ed.files.resolve(backup) == ed.files.resolve(target)) return;
     ed.console.write(" Backup is:" + backup);
     ed.sound.play(backupPause);
-    try {
-        if (ed.files.exists(backup)) ed.files.remove(backup);
-    } catch (const DosError&) {
-        // A backup that cannot be deleted makes the rename below fail and report.
-    }
     closeAllFiles(ed);
-    ed.files.rename(s.session.fileName, backup);
+    ed.files.keepCopy(target, backup);
 }
 
 }  // namespace
@@ -94,8 +88,10 @@ ResumePoint saveDocument(Editor& ed) {
     bool quitAfterSave = askQuitAfterSave(ed);
 
     StepReference step(ed, searchReference);
+    // A lesson that is a link is saved to the file the link points to.
+    const std::string target = ed.files.followLinks(s.session.fileName);
     bool replace = false;
-    if (ed.files.exists(s.session.fileName)) {
+    if (ed.files.exists(target)) {
         replace = askYesNo(ed, s.session.fileName + " exists. Replace");
         if (!replace) s.session.fileName.clear();
     }
@@ -109,11 +105,11 @@ ResumePoint saveDocument(Editor& ed) {
     useTextColours(ed);
     if (replace) {
         step.next(backupReference);
-        makeBackup(ed);
+        makeBackup(ed, target);
     }
     closeQuietly(ed, ed.state.session.workFile1);
     step.next(writeReference);
-    writeLessonFile(ed.files, s.session.fileName, ed.doc);
+    writeLessonFile(ed.files, target, ed.doc);
     s.session.savedRevision = ed.doc.revision();
 
     if (quitAfterSave) {

@@ -6,6 +6,7 @@
 #include "model/blanks.hpp"
 #include "model/text_form.hpp"
 #include "platform/ascii.hpp"
+#include "platform/new_file.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {
@@ -50,17 +51,9 @@ std::string inWorkDirectory(const std::string& workDirectory, const std::string&
 }
 
 void writeLessonFile(Files& files, const std::string& name, const Document& doc) {
-    FileHandle file = files.open(name, FileMode::write);
-    try {
-        for (int n = 1; n <= doc.lastLine(); ++n) files.writeLine(file, doc.line(n));
-    } catch (const DosError&) {
-        try {
-            files.close(file);
-        } catch (const DosError&) {
-        }
-        throw;
-    }
-    files.close(file);
+    NewFile file(files, name);
+    for (int n = 1; n <= doc.lastLine(); ++n) file.writeLine(doc.line(n));
+    file.finish();
 }
 
 std::string storedLessonLine(std::string line) {

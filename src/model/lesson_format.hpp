@@ -44,8 +44,10 @@ std::string backupName(std::string_view fileName);
 // already there.
 std::string inWorkDirectory(const std::string& workDirectory, const std::string& name);
 
-// Writes lines 1..lastLine as plain lesson lines; every write and the close
-// (which flushes to stable storage) are checked, failures are thrown.
+// Writes lines 1..lastLine as plain lesson lines into a new file that takes
+// the name only when it is complete; every write and the close (which
+// flushes to stable storage) are checked, and after a failure, which is
+// thrown, the name keeps what it held.
 void writeLessonFile(Files& files, const std::string& name, const Document& doc);
 // A read line as it is stored: trailing blanks removed, then cut to the limit.
 std::string storedLessonLine(std::string line);

@@ -9,6 +9,10 @@
 
 namespace okupad {
 
+// write: a new file that takes its name when it is closed; until then the
+// name keeps what it held. A link at the name is replaced, never written
+// through; a regular file replaced passes on its permission bits, owner and
+// group. append: never follows a link.
 enum class FileMode { read, write, append };
 
 using FileHandle = int;  // the file number of an open file, from 1
@@ -29,8 +33,11 @@ public:
     virtual bool atEnd(FileHandle file) = 0;
     virtual void writeLine(FileHandle file, const std::string& text) = 0;  // text + CR LF
     virtual void write(FileHandle file, const std::string& bytes) = 0;      // no line ending
-    // Flushes to stable storage and closes; a failed flush throws.
+    // Flushes to stable storage and closes; a failed flush throws, and a file
+    // being written then does not take its name.
     virtual void close(FileHandle file) = 0;
+    // Closes without finishing: a file being written never takes its name.
+    virtual void discard(FileHandle file) = 0;
     virtual void closeAll() = 0;  // closes everything, ignoring failures
 
     virtual bool exists(const std::string& name) = 0;  // a file, not a directory; never throws
@@ -40,6 +47,15 @@ public:
     // ("*" and "?", case-insensitive), in directory order. Only regular files
     // are listed; a directory that does not exist holds none.
     virtual std::vector<std::string> list(const std::string& pattern) = 0;
+
+    // The file a name leads to through symbolic links: the name itself when
+    // it is no link or cannot be resolved; a link that leads nowhere (or in
+    // a loop) is refused (75).
+    virtual std::string followLinks(const std::string& name) = 0;
+    // Makes `copyName` hold what `name` holds now, replacing what it held,
+    // without `name` ever being moved away: a second link to the file where
+    // the file system has them, else a copy.
+    virtual void keepCopy(const std::string& name, const std::string& copyName) = 0;
 
     // Where a name leads: two names resolve alike exactly when they name the
     // same file.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,8 @@ namespace okupad {
 namespace {
 
 constexpr std::size_t chunkSize = std::size_t{64} * 1024;
+// Linux gives up after as many; a longer chain is taken for a loop.
+constexpr int maxLinkHops = 40;
 
 using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 
@@ -97,18 +100,130 @@ void checkName(const std::string& name) {
     if (name.empty() || name.find('\0') != std::string::npos) fail(err::badFileName);
 }
 
+// The last component of a name as it was written, behind any drive prefix.
+std::string writtenLastComponent(const std::string& name) {
+    std::string_view rest = name;
+    if (rest.size() >= 2 && rest[1] == ':') rest.remove_prefix(2);
+    const auto cut = rest.find_last_of("\\/");
+    return std::string(cut == std::string_view::npos ? rest : rest.substr(cut + 1));
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+    struct stat first{}, second{};
+    return ::lstat(a.c_str(), &first) == 0 && ::lstat(b.c_str(), &second) == 0 && first.st_ino == second.st_ino &&
+           first.st_dev == second.st_dev;
+}
+
+mode_t currentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+std::string readLink(const std::string& path) {
+    std::string target(256, '\0');
+    for (;;) {
+        const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+        if (n < 0) fail(codeFor(errno, path));
+        if (static_cast<std::size_t>(n) < target.size()) {
+            target.resize(static_cast<std::size_t>(n));
+            return target;
+        }
+        target.resize(target.size() * 2);
+    }
+}
+
+// A rename is only lasting once its directory is on disk too.
+void syncDirectory(const std::string& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// Where a new file for a name goes: beside the entry the name stands for,
+// under a temporary name until it is complete.
+struct Placement {
+    std::string directory;
+    std::string entry;  // the last component
+    std::string path;
+
+    std::string temporaryName(int attempt) const {
+        return directory + "/." + entry + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    }
+    // The entry spelt as `name` spells it, and whether that is another spelling.
+    std::string spelt(const std::string& name) const {
+        return path.substr(0, path.size() - entry.size()) + writtenLastComponent(name);
+    }
+    bool speltOtherwise(const std::string& name) const { return writtenLastComponent(name) != entry; }
+};
+
+// `path`: what the name resolves to.
+Placement placementOf(const std::string& path) {
+    if (path.back() == '/') fail(err::pathAccess);
+    const auto slash = path.rfind('/');
+    Placement place;
+    place.directory = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    place.entry = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (place.entry == "." || place.entry == "..") fail(err::pathAccess);
+    place.path = path;
+    return place;
+}
+
+// Copies a regular file's bytes and permission bits to a new file `to`.
+void copyFile(const std::string& from, const struct stat& source, const std::string& to) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (in < 0) fail(codeFor(errno, from));
+    const int out = ::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        fail(codeFor(error, to));
+    }
+    int error = 0;
+    std::array<char, 64 * 1024> buffer{};
+    for (;;) {
+        const ssize_t got = ::read(in, buffer.data(), buffer.size());
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) error = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && error == 0;) {
+            const ssize_t put = ::write(out, buffer.data() + done, static_cast<std::size_t>(got - done));
+            if (put < 0 && errno != EINTR) error = errno;
+            if (put > 0) done += put;
+        }
+        if (error != 0) break;
+    }
+    if (error == 0 && (::fchmod(out, source.st_mode & 07777) != 0 || ::fsync(out) != 0)) error = errno;
+    ::close(in);
+    if (::close(out) != 0 && error == 0) error = errno;
+    if (error != 0) {
+        ::unlink(to.c_str());
+        fail(codeFor(error, to));
+    }
+}
+
 }  // namespace
 
 struct PosixFiles::OpenFile {
     OpenFile(int descriptor, FileMode m) : fd(descriptor), mode(m) {}
     ~OpenFile() {
         if (fd >= 0) ::close(fd);
+        if (!temporary.empty()) ::unlink(temporary.c_str());
     }
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
 
     int fd;
     FileMode mode;
+    // Writing: the file is made under a temporary name and takes its own
+    // only when it is complete, so the name never holds a part of it.
+    std::string temporary;  // empty once the file has its name
+    std::optional<Placement> placement;
+    mode_t permissions = 0;
+    std::optional<std::pair<uid_t, gid_t>> owner;  // of the file replaced
     std::string buffer;    // reading: bytes read ahead; writing: bytes not yet written
     std::size_t pos = 0;   // reading: the next unread byte of `buffer`
     bool drained = false;  // reading: the file itself has no more bytes
@@ -157,7 +272,49 @@ struct PosixFiles::OpenFile {
         buffer.append(bytes);
         if (buffer.size() >= chunkSize) flush();
     }
+
+    // Writing: the complete file on disk, then under its name; a failure
+    // leaves the name as it was.
+    void finish() {
+        flush();
+        mode_t bits = permissions;
+        if (owner && (owner->first != ::geteuid() || owner->second != ::getegid()) &&
+            ::fchown(fd, owner->first, owner->second) != 0 && ::fchown(fd, static_cast<uid_t>(-1), owner->second) != 0)
+            bits &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
+        if (::fchmod(fd, bits) != 0) fail(codeFor(errno));
+        if (::fsync(fd) != 0) fail(codeFor(errno));
+        const int descriptor = fd;
+        fd = -1;
+        if (::close(descriptor) != 0 && errno != EINTR) fail(codeFor(errno));
+        if (::rename(temporary.c_str(), placement->path.c_str()) != 0) fail(codeFor(errno, placement->path));
+        temporary.clear();
+        syncDirectory(placement->directory);
+    }
 };
+
+std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openReplacement(const std::string& name) const {
+    Placement place = placementOf(resolve(name));
+    struct stat old{};
+    const bool replacing = ::lstat(place.path.c_str(), &old) == 0;
+    // A directory, a device or a FIFO is never replaced; a link is, itself.
+    if (replacing && !S_ISREG(old.st_mode) && !S_ISLNK(old.st_mode)) fail(err::pathAccess);
+    // A file its owner made read-only stays so, as if it were written in place.
+    if (replacing && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS) != 0)
+        fail(codeFor(errno, place.path));
+    std::string temporary = place.directory + "/." + place.entry + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
+    if (fd < 0) fail(codeFor(errno, place.path));
+    auto file = std::make_unique<OpenFile>(fd, FileMode::write);
+    file->temporary = std::move(temporary);
+    if (replacing && S_ISREG(old.st_mode)) {
+        file->permissions = old.st_mode & 07777;
+        file->owner = std::pair{old.st_uid, old.st_gid};
+    } else {
+        file->permissions = 0666 & ~currentUmask();
+    }
+    file->placement = std::move(place);
+    return file;
+}
 
 PosixFiles::PosixFiles() = default;
 
@@ -217,17 +374,11 @@ std::string PosixFiles::resolve(const std::string& name) const {
     return path;
 }
 
-FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
-    const auto used = std::count_if(open_.begin(), open_.end(), [](const auto& f) { return f != nullptr; });
-    if (used >= maxOpenFiles) fail(err::tooManyFiles);
+// Reading and appending; appending never follows a link.
+std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openExisting(const std::string& name, FileMode mode) const {
     const std::string path = resolve(name);
-
     int flags = O_CLOEXEC;
-    switch (mode) {
-        case FileMode::read: flags |= O_RDONLY; break;
-        case FileMode::write: flags |= O_WRONLY | O_CREAT | O_TRUNC; break;
-        case FileMode::append: flags |= O_WRONLY | O_CREAT | O_APPEND; break;
-    }
+    flags |= mode == FileMode::read ? O_RDONLY : O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     int fd;
     do {
         fd = ::open(path.c_str(), flags, 0666);
@@ -237,6 +388,13 @@ FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
     struct stat st{};
     if (::fstat(fd, &st) != 0) fail(codeFor(errno));
     if (S_ISDIR(st.st_mode)) fail(err::pathAccess);
+    return file;
+}
+
+FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
+    const auto used = std::count_if(open_.begin(), open_.end(), [](const auto& f) { return f != nullptr; });
+    if (used >= maxOpenFiles) fail(err::tooManyFiles);
+    std::unique_ptr<OpenFile> file = mode == FileMode::write ? openReplacement(name) : openExisting(name, mode);
 
     auto slot = std::find(open_.begin(), open_.end(), nullptr);
     if (slot == open_.end()) slot = open_.insert(open_.end(), nullptr);
@@ -289,8 +447,9 @@ void PosixFiles::close(FileHandle file) {
     const std::unique_ptr<OpenFile> f = std::move(open_[file - 1]);
     while (!open_.empty() && !open_.back()) open_.pop_back();
 
+    if (f->mode == FileMode::write) return f->finish();
     int code = 0;
-    if (f->mode != FileMode::read) {
+    if (f->mode == FileMode::append) {
         try {
             f->flush();
         } catch (const DosError& e) {
@@ -306,6 +465,12 @@ void PosixFiles::close(FileHandle file) {
     f->fd = -1;
     if (::close(fd) != 0 && code == 0 && errno != EINTR) code = codeFor(errno);
     if (code != 0) fail(code);
+}
+
+void PosixFiles::discard(FileHandle file) {
+    get(file);
+    open_[file - 1].reset();
+    while (!open_.empty() && !open_.back()) open_.pop_back();
 }
 
 void PosixFiles::closeAll() {
@@ -328,6 +493,58 @@ bool PosixFiles::exists(const std::string& name) {
     }
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+std::string PosixFiles::followLinks(const std::string& name) {
+    std::string path;
+    try {
+        path = resolve(name);
+    } catch (const DosError&) {
+        return name;  // what the name is used for reports it
+    }
+    for (int hops = 0; hops <= maxLinkHops; ++hops) {
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return hops == 0 ? name : path;
+        // A link to nothing is never followed: the file would be made elsewhere.
+        if (::stat(path.c_str(), &st) != 0) fail(err::pathAccess);
+        const std::string target = readLink(path);
+        const auto slash = path.rfind('/');
+        path = target.starts_with('/') || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    fail(err::pathAccess);
+}
+
+void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) {
+    const std::string source = resolve(name);
+    struct stat st{};
+    if (::stat(source.c_str(), &st) != 0) fail(codeFor(errno, source));
+    if (!S_ISREG(st.st_mode)) fail(err::pathAccess);
+    const Placement place = placementOf(resolve(copyName));
+    std::string temporary;
+    for (int attempt = 0;; ++attempt) {
+        temporary = place.temporaryName(attempt);
+        if (::linkat(AT_FDCWD, source.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0) break;
+        if (errno == EEXIST && attempt < maxLinkHops) continue;
+        // Where the file system has no hard links, a copy does.
+        if (errno == EPERM || errno == EMLINK || errno == ENOTSUP || errno == EOPNOTSUPP || errno == EXDEV) {
+            copyFile(source, st, temporary);
+            break;
+        }
+        fail(codeFor(errno, place.path));
+    }
+    // The copy takes the name as written; an old copy spelt otherwise goes.
+    const std::string copy = place.spelt(copyName);
+    if (::rename(temporary.c_str(), copy.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.c_str());
+        fail(codeFor(error, copy));
+    }
+    if (place.speltOtherwise(copyName) && !sameFile(copy, place.path)) ::unlink(place.path.c_str());
+    // The old file counts as moved to the copy now, so the name is spelt as
+    // written from here on, as a new file made under it would be.
+    const Placement original = placementOf(source);
+    if (original.speltOtherwise(name))
+        ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, original.spelt(name).c_str(), RENAME_NOREPLACE);
 }
 
 void PosixFiles::remove(const std::string& name) {

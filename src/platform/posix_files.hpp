@@ -24,12 +24,15 @@ public:
     void writeLine(FileHandle file, const std::string& text) override;
     void write(FileHandle file, const std::string& bytes) override;
     void close(FileHandle file) override;
+    void discard(FileHandle file) override;
     void closeAll() override;
 
     bool exists(const std::string& name) override;
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;
+    std::string followLinks(const std::string& name) override;
+    void keepCopy(const std::string& name, const std::string& copyName) override;
 
     std::string resolve(const std::string& name) const override;
 
@@ -37,6 +40,8 @@ private:
     struct OpenFile;
     std::vector<std::unique_ptr<OpenFile>> open_;
     OpenFile& get(FileHandle file);
+    std::unique_ptr<OpenFile> openReplacement(const std::string& name) const;
+    std::unique_ptr<OpenFile> openExisting(const std::string& name, FileMode mode) const;
 };
 
 }  // namespace okupad

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "screen/screen.hpp"
 #include "support/harness.hpp"
+#include "support/temp_dir.hpp"
 
 namespace okupad::test {
 namespace {
@@ -112,6 +115,20 @@ TEST(HangUpRescue, WritesNothingWithoutChanges) {
     t.ed.state.session.savedRevision = t.ed.doc.revision();
     rescueAfterHangUp(t.ed);
     EXPECT_FALSE(t.dir.exists("file2.BUF"));
+}
+
+// A link planted as file2.BUF in a shared directory never leads the text
+// into the file it points to.
+TEST(HangUpRescue, NeverWritesThroughALink) {
+    TestEditor t;
+    t.dir.write("victim", "not ours\n");
+    std::filesystem::create_symlink(t.dir.path() / "victim", t.dir.path() / "file2.BUF");
+    t.start();
+    fillDocument(t.ed, 2);
+    rescueAfterHangUp(t.ed);
+    EXPECT_EQ(t.dir.read("victim"), "not ours\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(t.dir.path() / "file2.BUF"));
+    EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\n");
 }
 
 }  // namespace

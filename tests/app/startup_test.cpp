@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "app/startup.hpp"
 #include "support/harness.hpp"
 #include "support/menu_texts.hpp"
@@ -89,6 +91,17 @@ TEST(StartUp, SurvivesAHugeBinaryConfiguration) {
     bool editing = t.row(1).find("<UNTITLED>") != std::string::npos;
     bool error = t.row(15).find("Error...") != std::string::npos;
     EXPECT_TRUE(editing || error);
+}
+
+// A link planted as file1.BUF is removed, not written through.
+TEST(StartUp, TheWorkFileNeverFollowsALink) {
+    TestEditor t;
+    t.dir.write("victim", "not ours\n");
+    std::filesystem::create_symlink(t.dir.path() / "victim", t.dir.path() / "file1.BUF");
+    t.start();
+    EXPECT_EQ(t.dir.read("victim"), "not ours\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(t.dir.path() / "file1.BUF"));
+    EXPECT_TRUE(t.dir.exists("file1.BUF"));
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/blanks.hpp"
 #include "support/harness.hpp"
 
@@ -168,6 +170,22 @@ TEST(LessonRun, AnAltKeyAssignedCodeTwentyFiveDeletesTheLine) {
     t.start("<A-Y>");
     EXPECT_EQ(t.ed.doc.lastLine(), 39);
     EXPECT_EQ(t.ed.doc.line(1), "line 2");
+}
+
+// Links planted under the hand-off names are replaced, never written through.
+TEST(LessonRun, NeverWritesThroughPlantedLinks) {
+    TestEditor t;
+    t.start();
+    for (const std::string name : {"OKUBUFF.ACE", "OKUPASS.ACE"}) {
+        t.dir.write("victim-" + name, "not ours\n");
+        std::filesystem::create_symlink(t.dir.path() / ("victim-" + name), t.dir.path() / name);
+    }
+    t.send("text<^G>");
+    for (const std::string name : {"OKUBUFF.ACE", "OKUPASS.ACE"}) {
+        EXPECT_EQ(t.dir.read("victim-" + name), "not ours\n") << name;
+        EXPECT_FALSE(std::filesystem::is_symlink(t.dir.path() / name)) << name;
+    }
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "text\r\n");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "model/lesson_format.hpp"
+#include "platform/posix_files.hpp"
 #include "support/harness.hpp"
 #include "support/menu_texts.hpp"
 #include "support/text_setup.hpp"

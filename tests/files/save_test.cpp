@@ -1,13 +1,17 @@
 #include "files/save.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <set>
 
 #include "model/editor_error.hpp"
 #include "platform/posix_files.hpp"
+#include "support/child_process.hpp"
 #include "support/harness.hpp"
 #include "support/menu_texts.hpp"
 #include "support/temp_dir.hpp"
@@ -328,6 +332,98 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
             EXPECT_FALSE(rig.dir.exists("file2.BUF"));
         }
     }
+}
+
+// Kills the process right after the first line of one file was handed to
+// it: the moment a kill or a power loss hits a save.
+class KillingFiles : public PosixFiles {
+public:
+    explicit KillingFiles(std::string name) : name_(std::move(name)) {}
+    FileHandle open(const std::string& name, FileMode mode) override {
+        FileHandle file = PosixFiles::open(name, mode);
+        if (name == name_ && mode == FileMode::write) target_ = file;
+        return file;
+    }
+    void writeLine(FileHandle file, const std::string& text) override {
+        PosixFiles::writeLine(file, text);
+        if (file == target_) ::raise(SIGKILL);
+    }
+
+private:
+    std::string name_;
+    std::optional<FileHandle> target_;
+};
+
+// At every moment the lesson's name holds the whole old text or the whole
+// new one, and the backup the whole old text; the same for a name that is
+// its own backup name.
+TEST(SafeSave, AKillWhileWritingLeavesTheOldTextWhole) {
+    std::string old;
+    for (int i = 1; i <= 1500; ++i) old += "old line " + std::to_string(i) + "\r\n";
+    struct Case {
+        const char* name;
+        const char* script;
+        const char* backup;
+    };
+    for (Case c : {Case{"LESSON.OKU", "new<F7>LESSON<Enter>RY", "LESSON.BAK"},
+                   Case{"LESSON.BAK", "new<F7>LESSON.BAK<Enter>RY", nullptr}}) {
+        TestEditor t(std::make_unique<KillingFiles>(c.name));
+        t.dir.write(c.name, old);
+        const ChildOutcome outcome = inChild([&] {
+            t.start(c.script);
+            return std::string("the save went through");
+        });
+        EXPECT_EQ(outcome.signal, SIGKILL) << outcome.output;
+        EXPECT_EQ(t.dir.read(c.name), old) << c.name;
+        if (c.backup) {
+            EXPECT_EQ(t.dir.read(c.backup), old) << c.name;
+        }
+    }
+}
+
+// The replaced file keeps its permission bits and, where the editor may
+// set them, its owner and group.
+TEST(SafeSave, AReplacedLessonKeepsItsModeAndOwner) {
+    TestEditor t;
+    t.dir.write("LESSON.OKU", "old\r\n");
+    const std::string path = (t.dir.path() / "LESSON.OKU").string();
+    ::chmod(path.c_str(), 0600);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown(path.c_str(), 1234, 2345), 0);
+    }
+    t.start("new<F7>LESSON<Enter>RY");
+    EXPECT_EQ(t.dir.read("LESSON.OKU"), "new\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+}
+
+TEST(SafeSave, ALinkedLessonIsSavedWhereTheLinkPoints) {
+    TestEditor t;
+    t.dir.write("real/LESSON.OKU", "old\r\n");
+    std::filesystem::create_symlink("real/LESSON.OKU", t.dir.path() / "LESSON.OKU");
+    t.start("new<F7>LESSON<Enter>RY");
+    EXPECT_TRUE(std::filesystem::is_symlink(t.dir.path() / "LESSON.OKU"));
+    EXPECT_EQ(t.dir.read("real/LESSON.OKU"), "new\r\n");
+    EXPECT_EQ(t.dir.read("real/LESSON.BAK"), "old\r\n");
+    EXPECT_FALSE(t.dir.exists("LESSON.BAK"));
+}
+
+TEST(SafeSave, ADanglingLinkIsNeverFollowed) {
+    TestEditor t;
+    std::filesystem::create_directory(t.dir.path() / "elsewhere");
+    std::filesystem::create_symlink("elsewhere/LESSON.OKU", t.dir.path() / "LESSON.OKU");
+    t.start("new<F7>LESSON<Enter>R");
+    EXPECT_EQ(t.row(18).substr(0, 21), "Error  75   Ref: 5105");
+    t.send("<Enter>");
+    EXPECT_FALSE(t.exitStatus);
+    EXPECT_TRUE(std::filesystem::is_empty(t.dir.path() / "elsewhere"));
+    EXPECT_TRUE(std::filesystem::is_symlink(t.dir.path() / "LESSON.OKU"));
 }
 
 TEST(ExitDialog, AsksTwoQuestions) {

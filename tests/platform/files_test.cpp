@@ -238,6 +238,7 @@ TEST_P(FilesTest, HandlesAreCheckedAndLimited) {
 }
 
 TEST_P(FilesTest, ReadingAndWritingNeedTheMatchingMode) {
+    dir.write("OUT.OKU", "");
     const FileHandle out = files.open("T:OUT.OKU", FileMode::write);
     const FileHandle in = files.open("T:OUT.OKU", FileMode::read);
     EXPECT_EQ(codeOf([&] { files.readLine(out); }), err::badFileMode);
@@ -255,6 +256,40 @@ TEST_P(FilesTest, CloseAllFlushesEveryFile) {
     EXPECT_EQ(dir.read("A.OKU"), "alpha\r\n");
     EXPECT_EQ(dir.read("B.OKU"), "beta\r\n");
     EXPECT_EQ(codeOf([&] { files.close(a); }), err::badFileNumber);
+}
+
+// A written file takes its name only when it is closed: until then, and
+// when it is discarded, the name keeps what it held.
+TEST_P(FilesTest, AWrittenFileTakesItsNameOnlyWhenClosed) {
+    dir.write("lesson.oku", "old\r\n");
+    FileHandle f = files.open("T:LESSON.OKU", FileMode::write);
+    files.writeLine(f, "new");
+    EXPECT_EQ(readAll("T:LESSON.OKU"), Lines{"old"});
+    files.close(f);
+    EXPECT_EQ(dir.read("lesson.oku"), "new\r\n");
+
+    f = files.open("T:LESSON.OKU", FileMode::write);
+    files.writeLine(f, "cut short");
+    files.discard(f);
+    EXPECT_EQ(dir.read("lesson.oku"), "new\r\n");
+    EXPECT_EQ(codeOf([&] { files.close(f); }), err::badFileNumber);
+    f = files.open("T:NEVER.OKU", FileMode::write);
+    files.discard(f);
+    EXPECT_FALSE(dir.exists("NEVER.OKU"));
+}
+
+TEST_P(FilesTest, AKeptCopyHoldsTheOldTextAfterTheFileIsReplaced) {
+    dir.write("lesson.oku", "old\r\n");
+    dir.write("lesson.bak", "older\r\n");
+    // Both take the names as written, as the old file moved to the copy.
+    files.keepCopy("T:LESSON.OKU", "T:LESSON.BAK");
+    EXPECT_EQ(dir.read("LESSON.OKU"), "old\r\n");
+    EXPECT_EQ(dir.read("LESSON.BAK"), "old\r\n");
+    writeAll("T:LESSON.OKU", {"new"});
+    EXPECT_EQ(dir.read("LESSON.OKU"), "new\r\n");
+    EXPECT_EQ(dir.read("LESSON.BAK"), "old\r\n");
+    EXPECT_EQ(codeOf([&] { files.keepCopy("T:MISSING.OKU", "T:MISSING.BAK"); }), err::fileNotFound);
+    EXPECT_EQ(codeOf([&] { files.keepCopy("T:LESSON.OKU", "T:NODIR\\LESSON.BAK"); }), err::pathNotFound);
 }
 
 TEST_P(FilesTest, RemoveDeletesCaseInsensitively) {

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dos_error.hpp"
+#include "support/child_process.hpp"
 #include "support/error_code.hpp"
 #include "support/temp_dir.hpp"
 
@@ -87,17 +89,106 @@ TEST_F(PosixFilesTest, UnreadableAndUnwritableFilesAreDenied) {
     EXPECT_EQ(codeOf([&] { files.open("T:SHUT\\NEW.OKU", FileMode::write); }), err::permissionDenied);
 }
 
+// On a disk of 64 KiB, filled up but for a little: the codes, and no
+// temporary file left behind.
 TEST_F(PosixFilesTest, AFullDiskIsReportedAtWriteOrClose) {
-    std::filesystem::create_symlink("/dev/full", dir / "full.oku");
-    FileHandle f = files.open("T:FULL.OKU", FileMode::write);
-    files.writeLine(f, "short");  // still buffered
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::diskFull);
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::badFileNumber);  // closed all the same
+    std::filesystem::create_directory(dir / "disk");
+    const test::ChildOutcome outcome = test::inChild([&] {
+        test::SmallDisk disk(dir / "disk", 64);
+        if (disk.refused()) return "refused: " + *disk.refused();
+        std::string codes;
+        auto note = [&](const std::function<void()>& action) { codes += std::to_string(codeOf(action)) + " "; };
+        note([&] {
+            const FileHandle filler = files.open("T:DISK\\FILLER", FileMode::write);
+            files.write(filler, std::string(60 * 1024, 'x'));
+            files.close(filler);
+        });
+        FileHandle f = files.open("T:DISK\\FULL.OKU", FileMode::write);
+        files.writeLine(f, std::string(8 * 1024, 'y'));  // still buffered
+        note([&] { files.close(f); });
+        note([&] { files.close(f); });  // closed all the same
+        f = files.open("T:DISK\\FULL.OKU", FileMode::write);
+        note([&] { files.writeLine(f, std::string(200000, 'x')); });
+        note([&] { files.closeAll(); });
+        note([&] { files.close(f); });
+        for (const auto& entry : std::filesystem::directory_iterator(dir / "disk"))
+            codes += entry.path().filename().string() + " ";
+        return codes;
+    });
+    if (outcome.output.starts_with("refused: ")) GTEST_SKIP() << outcome.output;
+    EXPECT_EQ(outcome.output, "0 61 52 61 0 52 FILLER ");
+}
 
-    f = files.open("T:FULL.OKU", FileMode::write);
-    EXPECT_EQ(codeOf([&] { files.writeLine(f, std::string(200000, 'x')); }), err::diskFull);
-    EXPECT_EQ(codeOf([&] { files.closeAll(); }), 0);
-    EXPECT_EQ(codeOf([&] { files.close(f); }), err::badFileNumber);
+TEST_F(PosixFilesTest, AReplacedFileKeepsItsModeAndOwner) {
+    dir.write("private.oku", "old\r\n");
+    ::chmod((dir / "private.oku").c_str(), 0640);
+    const bool root = ::geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(::chown((dir / "private.oku").c_str(), 1234, 2345), 0);
+    }
+    FileHandle f = files.open("T:PRIVATE.OKU", FileMode::write);
+    files.writeLine(f, "new");
+    files.close(f);
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "private.oku").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    if (root) {
+        EXPECT_EQ(st.st_uid, 1234u);
+        EXPECT_EQ(st.st_gid, 2345u);
+    }
+    // A new file gets the usual permissions less the umask.
+    const mode_t mask = ::umask(027);
+    f = files.open("T:NEW.OKU", FileMode::write);
+    files.close(f);
+    ::umask(mask);
+    ASSERT_EQ(::stat((dir / "NEW.OKU").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// A link planted under a name the editor writes never leads the text into
+// the file it points to: writing replaces the link, appending refuses it.
+TEST_F(PosixFilesTest, WritingAndAppendingNeverFollowALink) {
+    dir.write("victim", "not ours\n");
+    std::filesystem::create_symlink(dir / "victim", dir / "OUT.OKU");
+    std::filesystem::create_symlink(dir / "victim", dir / "LOG.OKU");
+    const FileHandle f = files.open("T:OUT.OKU", FileMode::write);
+    files.writeLine(f, "ours");
+    files.close(f);
+    EXPECT_NE(codeOf([&] { files.open("T:LOG.OKU", FileMode::append); }), 0);
+    EXPECT_EQ(dir.read("victim"), "not ours\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(dir / "OUT.OKU"));
+    EXPECT_EQ(dir.read("OUT.OKU"), "ours\r\n");
+}
+
+TEST_F(PosixFilesTest, FollowingLinksLeadsToTheFileAtTheEnd) {
+    dir.write("real/lesson.oku", "x");
+    std::filesystem::create_symlink("real/lesson.oku", dir / "first.oku");
+    std::filesystem::create_symlink(dir / "first.oku", dir / "second.oku");
+    std::filesystem::create_symlink("nowhere/new.oku", dir / "dangling.oku");
+    std::filesystem::create_symlink("loop.oku", dir / "loop.oku");
+    EXPECT_EQ(files.followLinks("T:REAL\\LESSON.OKU"), "T:REAL\\LESSON.OKU") << "a name that is no link stays";
+    EXPECT_EQ(std::filesystem::canonical(files.followLinks("T:SECOND.OKU")),
+              std::filesystem::canonical(dir / "real/lesson.oku"));
+    EXPECT_EQ(codeOf([&] { files.followLinks("T:DANGLING.OKU"); }), err::pathAccess);
+    EXPECT_EQ(codeOf([&] { files.followLinks("T:LOOP.OKU"); }), err::pathAccess);
+    EXPECT_FALSE(dir.exists("nowhere"));
+}
+
+// Where no second link can be made (here: the file is on another file
+// system than the copy), the copy is made by copying.
+TEST_F(PosixFilesTest, AKeptCopyIsCopiedWhereNoLinkCanBeMade) {
+    struct stat here{}, shm{};
+    if (::stat(dir.path().c_str(), &here) != 0 || ::stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    const TempDir other("/dev/shm");
+    const ScopedEnv drive("OKUPAD_DRIVE_S", other.path());
+    dir.write("lesson.oku", "old\r\n");
+    ::chmod((dir / "lesson.oku").c_str(), 0604);
+    files.keepCopy("T:LESSON.OKU", "S:LESSON.BAK");
+    EXPECT_EQ(other.read("LESSON.BAK"), "old\r\n");
+    struct stat st{};
+    ASSERT_EQ(::stat((other / "LESSON.BAK").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0604u);
 }
 
 TEST_F(PosixFilesTest, RenameAcrossFileSystemsFails) {

@@ -97,17 +97,27 @@ FileHandle MemoryFiles::open(const std::string& name, FileMode mode) {
     if (directories_.count(key) != 0) fail(err::pathAccess);
     const StoredFile* stored = find(key);
     if (stored != nullptr && namesADirectory) fail(err::pathNotFound);
-    if (stored == nullptr) {
-        if (mode == FileMode::read) fail(missingCode(key));
+    OpenFile opened{nullptr, mode, 0, {}, {}};
+    if (mode == FileMode::write) {
+        // A new file, which takes its name when closed.
         checkParent(key);
         if (namesADirectory) fail(err::pathAccess);
-        stored = &(files_[key] = StoredFile{lastComponent(name), std::make_shared<std::string>()});
+        opened.bytes = std::make_shared<std::string>();
+        opened.key = key;
+        opened.written = stored != nullptr ? stored->name : lastComponent(name);
+    } else {
+        if (stored == nullptr) {
+            if (mode == FileMode::read) fail(missingCode(key));
+            checkParent(key);
+            if (namesADirectory) fail(err::pathAccess);
+            stored = &(files_[key] = StoredFile{lastComponent(name), std::make_shared<std::string>()});
+        }
+        opened.bytes = stored->bytes;
     }
-    if (mode == FileMode::write) stored->bytes->clear();
 
     auto slot = std::find(open_.begin(), open_.end(), std::nullopt);
     if (slot == open_.end()) slot = open_.insert(open_.end(), std::nullopt);
-    *slot = OpenFile{stored->bytes, mode};
+    *slot = std::move(opened);
     return static_cast<FileHandle>(slot - open_.begin()) + 1;
 }
 
@@ -145,12 +155,20 @@ void MemoryFiles::write(FileHandle file, const std::string& bytes) {
 }
 
 void MemoryFiles::close(FileHandle file) {
+    const OpenFile& f = get(file);
+    if (f.mode == FileMode::write) files_[f.key] = StoredFile{f.written, f.bytes};
+    discard(file);
+}
+
+void MemoryFiles::discard(FileHandle file) {
     get(file);
     open_[file - 1].reset();
     while (!open_.empty() && !open_.back()) open_.pop_back();
 }
 
-void MemoryFiles::closeAll() { open_.clear(); }
+void MemoryFiles::closeAll() {
+    while (!open_.empty()) close(static_cast<FileHandle>(open_.size()));
+}
 
 bool MemoryFiles::exists(const std::string& name) {
     try {
@@ -185,6 +203,21 @@ std::vector<std::string> MemoryFiles::list(const std::string& pattern) {
     for (const auto& [key, stored] : files_)
         if (parentOf(key) == *scope.directory && wildcardMatch(scope.names, stored.name)) names.push_back(stored.name);
     return names;
+}
+
+std::string MemoryFiles::followLinks(const std::string& name) { return name; }
+
+// As on disk, the old file counts as moved to the copy: both names are
+// spelt as written from then on.
+void MemoryFiles::keepCopy(const std::string& name, const std::string& copyName) {
+    const std::string source = resolve(name);
+    if (directories_.count(source) != 0) fail(err::pathAccess);
+    if (find(source) == nullptr) fail(missingCode(source));
+    const std::string copy = resolve(copyName);
+    checkParent(copy);
+    if (directories_.count(copy) != 0) fail(err::pathAccess);
+    files_[copy] = StoredFile{lastComponent(copyName), std::make_shared<std::string>(*files_[source].bytes)};
+    files_[source].name = lastComponent(name);
 }
 
 void MemoryFiles::addDirectory(const std::string& name) {

@@ -24,12 +24,15 @@ public:
     void writeLine(FileHandle file, const std::string& text) override;
     void write(FileHandle file, const std::string& bytes) override;
     void close(FileHandle file) override;
+    void discard(FileHandle file) override;
     void closeAll() override;
 
     bool exists(const std::string& name) override;
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;
+    std::string followLinks(const std::string& name) override;  // there are no links
+    void keepCopy(const std::string& name, const std::string& copyName) override;
 
     // The upper-cased components of the name, joined by "\".
     std::string resolve(const std::string& name) const override;
@@ -49,6 +52,8 @@ private:
         std::shared_ptr<std::string> bytes;
         FileMode mode;
         std::size_t pos = 0;
+        std::string key;      // writing: the name it takes when closed
+        std::string written;  // writing: that name's last component as written
     };
 
     static std::vector<std::string> componentsOf(const std::string& name);
