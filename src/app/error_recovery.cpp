@@ -1,8 +1,12 @@
 #include "app/error_recovery.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "model/lesson_format.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
@@ -11,6 +15,8 @@
 namespace okupad {
 
 namespace {
+constexpr const char* rescueFile = "file2.BUF";
+
 bool isFatal(int code) {
     return code == err::diskFull || code == err::badFileName || code == err::tooManyFiles;
 }
@@ -50,31 +56,47 @@ void reportStartUpFailure(Editor& ed, const DosError& error) {
     s.session.pendingDocumentName = std::move(pendingName);
 }
 
-void rescueDocument(Editor& ed) {
-    try {
-        ed.files.closeAll();
-        FileHandle file = ed.files.open(ed.state.session.workFile2Name, FileMode::write);
-        for (int n = 1; n <= ed.doc.lastLine(); ++n) ed.files.writeLine(file, ed.doc.line(n));
-        ed.files.close(file);
-    } catch (const DosError&) {
-        ed.files.closeAll();
+std::optional<std::string> rescueDocument(Editor& ed) {
+    ed.files.closeAll();
+    std::vector<std::string> places;
+    auto add = [&](const std::string& place) {
+        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
+    };
+    add(ed.state.session.workFile2Name);
+    add(rescueFile);
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        add(std::string(home) + "/" + rescueFile);
+    for (const std::string& place : places) {
+        try {
+            writeLessonFile(ed.files, place, ed.doc);
+            return place;
+        } catch (const DosError&) {
+            // The next place, then.
+        }
     }
+    return std::nullopt;
 }
 
-void rescueAfterHangUp(Editor& ed) {
+std::string rescueReport(const std::optional<std::string>& rescuedAs) {
+    return rescuedAs ? "the text is in " + *rescuedAs : "the text could not be saved anywhere";
+}
+
+std::string rescueAfterHangUp(Editor& ed) {
     if (ed.console.clearCount() == ed.state.window.clearCount) {
         try {
             commitRow(ed);
         } catch (const DosError&) {
         }
     }
-    if (ed.doc.revision() != ed.state.session.savedRevision) rescueDocument(ed);
+    if (ed.doc.revision() == ed.state.session.savedRevision) return {};
+    return rescueReport(rescueDocument(ed));
 }
 
 void fatalSaveError(Editor& ed) {
-    rescueDocument(ed);
+    const std::optional<std::string> rescuedAs = rescueDocument(ed);
     Console& con = ed.console;
-    con.write("Error saving. File " + ed.state.session.workFile2Name + " may contain info.");
+    con.write(rescuedAs ? "Error saving. File " + *rescuedAs + " may contain info."
+                        : "Error saving. The text could not be saved anywhere.");
     con.newLine();
     con.write(pressEnterText);
     con.newLine();
@@ -82,7 +104,7 @@ void fatalSaveError(Editor& ed) {
     readConsoleLine(ed);
     con.clear();
     ed.files.closeAll();
-    throw ProgramEnd{1};
+    throw ProgramEnd{1, rescueReport(rescuedAs)};
 }
 
 }  // namespace okupad

@@ -1,6 +1,9 @@
 #pragma once
 // The general error recovery: the error screen, and the end of the program
 // after the fatal file errors.
+#include <optional>
+#include <string>
+
 #include "screen/editor.hpp"
 #include "app/main_loop.hpp"
 #include "model/editor_error.hpp"
@@ -11,12 +14,17 @@ namespace okupad {
 // point, or ends the program (ProgramEnd) after codes 61, 64 and 67.
 ResumePoint errorRecovery(Editor& ed, int code, int reference);
 [[noreturn]] void fatalSaveError(Editor& ed);
-// Writes the document to workFile2Name as a plain lesson file; failures are ignored.
-void rescueDocument(Editor& ed);
+// Writes the document as a plain lesson file to workFile2Name, else to
+// file2.BUF in the current directory, else in $HOME. The name it went to;
+// nothing when it could be written nowhere.
+std::optional<std::string> rescueDocument(Editor& ed);
+// What standard error is told about a rescue.
+std::string rescueReport(const std::optional<std::string>& rescuedAs);
 // When the terminal is gone: stores the cursor's row if the window is on the
 // screen (another screen has replaced the row's typing), then rescues the
-// document when it holds unsaved changes.
-void rescueAfterHangUp(Editor& ed);
+// document when it holds unsaved changes. The report for standard error;
+// empty when there was nothing to rescue.
+std::string rescueAfterHangUp(Editor& ed);
 
 // A failed start-up step is shown on the error screen like any other failure,
 // but start-up then goes on with its remaining steps; the window position and

@@ -27,8 +27,8 @@ constexpr const char* usage =
     "  --version     show the version\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
-    "  in the work directory (file2.BUF receives unsaved text after a hang-up\n"
-    "  or a fatal save error).\n"
+    "  in the work directory (file2.BUF receives unsaved text when a signal\n"
+    "  ends the editor or after a fatal save error).\n"
     "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
     "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
     "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";
@@ -86,17 +86,20 @@ int main(int argc, char** argv) {
     try {
         runEditor(ed);
     } catch (const ProgramEnd& end) {
+        sessionEnd.end();
+        if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
     } catch (const TerminalKeyboard::HangUp&) {
-        rescueAfterHangUp(ed);
+        const std::string report = rescueAfterHangUp(ed);
+        sessionEnd.end();
+        if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 129;
     } catch (const std::exception& e) {
         // A failure the error recovery could not take: keep the text, then report.
         const bool unsaved = ed.doc.revision() != ed.state.session.savedRevision;
-        if (unsaved) rescueDocument(ed);
+        const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
         sessionEnd.end();
-        std::fprintf(stderr, "okupad: %s%s\n", e.what(),
-                     unsaved ? ("; the text is in " + ed.state.session.workFile2Name).c_str() : "");
+        std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 // What a command asks of the main key loop when it is done.
+#include <string>
+
 namespace okupad {
 
 // The main loop's six re-entry points, from the fullest redisplay to simply
@@ -9,6 +11,7 @@ enum class ResumePoint { restartView, redisplayStatus, syncColumn, echoCursorCel
 // Thrown to end the program; the outermost caller restores the terminal.
 struct ProgramEnd {
     int status = 0;
+    std::string report{};  // said on standard error once the terminal is back
 };
 
 }  // namespace okupad

@@ -79,6 +79,51 @@ TEST(ErrorRecovery, FatalMessageNamesTheRescueFile) {
     EXPECT_EQ(t.row(23).substr(0, 2), "? ");
 }
 
+// The rescue goes to the work directory, else the current directory, else
+// $HOME; a directory named file2.BUF makes a place fail.
+struct RescueCase {
+    const char* name;
+    const char* workDirectory;
+    std::vector<std::string> blocked;
+    const char* rescuedAs;  // in the test's directory; empty when nowhere
+    const char* message;    // row 21; HOME stands for $HOME
+};
+
+void PrintTo(const RescueCase& c, std::ostream* os) { *os << c.name; }
+
+class Rescue : public ::testing::TestWithParam<RescueCase> {};
+
+TEST_P(Rescue, GoesWhereItCanAndSaysWhere) {
+    const RescueCase& c = GetParam();
+    TestEditor t;
+    const std::string home = (t.dir.path() / "home").string();
+    std::filesystem::create_directories(t.dir.path() / "work");
+    std::filesystem::create_directories(home);
+    for (const std::string& place : c.blocked) std::filesystem::create_directories(t.dir.path() / place / "file2.BUF");
+    const ScopedEnv homeVariable("HOME", home);
+    t.start();
+    t.ed.state.session.workDirectory = c.workDirectory;
+    t.ed.state.session.workFile2Name = std::string(c.workDirectory) + "file2.BUF";
+    fillDocument(t.ed, 2);
+    t.keys.add("<Enter>");
+    EXPECT_THROW(errorRecovery(t.ed, 61, 1), ScriptEnded);
+    std::string message = c.message;
+    if (const auto at = message.find("HOME"); at != std::string::npos) message.replace(at, 4, home);
+    message.resize(80, ' ');
+    EXPECT_EQ(t.row(21), message);
+    if (*c.rescuedAs) {
+        EXPECT_EQ(t.dir.read(c.rescuedAs), "line 1\r\nline 2\r\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, Rescue,
+    ::testing::Values(
+        RescueCase{"workDirectory", "work/", {}, "work/file2.BUF", "Error saving. File work/file2.BUF may contain info."},
+        RescueCase{"currentDirectory", "nodir/", {}, "file2.BUF", "Error saving. File file2.BUF may contain info."},
+        RescueCase{"home", "work/", {"work", "."}, "home/file2.BUF", "Error saving. File HOME/file2.BUF may contain info."},
+        RescueCase{"nowhere", "", {".", "home"}, "", "Error saving. The text could not be saved anywhere."}));
+
 TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     TestEditor t;
     t.start();

@@ -381,6 +381,45 @@ TEST(SafeSave, AKillWhileWritingLeavesTheOldTextWhole) {
     }
 }
 
+// The lesson, and in the second case the work directory too, on a disk of
+// 64 KiB that the text does not fit on.
+struct FullDiskCase {
+    const char* name;
+    const char* workDirectory;
+    const char* typed;
+    const char* leftOnTheDisk;
+};
+
+void PrintTo(const FullDiskCase& c, std::ostream* os) { *os << c.name; }
+
+class FullDisk : public ::testing::TestWithParam<FullDiskCase> {};
+
+TEST_P(FullDisk, LeavesNoPartOfTheFileAndRescuesTheText) {
+    const FullDiskCase& c = GetParam();
+    const std::vector<std::string> lines(1000, std::string(79, 'x'));
+    TestEditor t;
+    std::filesystem::create_directory(t.dir.path() / "full");
+    t.dir.write("OKUPAD2.INI", std::string(c.workDirectory) + "\r\n79\r\n\r\n7,0\r\n0,7\r\n");
+    const ChildOutcome outcome = inChild([&] {
+        SmallDisk disk((t.dir.path() / "full").string(), 64);
+        if (disk.refused()) return "refused: " + *disk.refused();
+        t.start();
+        fill(t.ed, lines);
+        t.send(std::string("<F7>") + c.typed + "<Enter>R<Enter><Enter>");
+        std::string report = "status " + std::to_string(t.exitStatus.value_or(-1)) + ", on the disk:";
+        for (const auto& entry : std::filesystem::directory_iterator(t.dir.path() / "full"))
+            report += " " + entry.path().filename().string();
+        return report;
+    });
+    if (outcome.output.starts_with("refused: ")) GTEST_SKIP() << outcome.output;
+    EXPECT_EQ(outcome.output, std::string("status 1, on the disk:") + c.leftOnTheDisk);
+    EXPECT_EQ(t.dir.read("file2.BUF").size(), lines.size() * 81);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FullDisk,
+                         ::testing::Values(FullDiskCase{"lessonOnIt", "", "full\\LESSON", ""},
+                                           FullDiskCase{"workDirectoryOnItToo", "full/", "LESSON", " file1.BUF"}));
+
 // The replaced file keeps its permission bits and, where the editor may
 // set them, its owner and group.
 TEST(SafeSave, AReplacedLessonKeepsItsModeAndOwner) {
