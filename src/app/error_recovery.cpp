@@ -22,7 +22,9 @@ bool isFatal(int code) {
 }
 }  // namespace
 
-ResumePoint errorRecovery(Editor& ed, int code, int reference) {
+namespace {
+
+void showErrorScreen(Editor& ed, int code, int reference) {
     EditorState& s = ed.state;
     Console& con = ed.console;
     con.clear();
@@ -42,18 +44,37 @@ ResumePoint errorRecovery(Editor& ed, int code, int reference) {
     }
     con.write(pressEnterText);
     readConsoleLine(ed);
+}
+
+// The window position and the document name a hand-off restored survive.
+template <typename Recovery>
+void keepingTheHandOff(Editor& ed, Recovery&& recovery) {
+    EditorState& s = ed.state;
+    int topLine = s.window.topLine;
+    std::optional<std::string> pendingName = s.session.pendingDocumentName;
+    recovery();
+    s.window.topLine = topLine;
+    s.session.pendingDocumentName = std::move(pendingName);
+}
+
+}  // namespace
+
+ResumePoint errorRecovery(Editor& ed, int code, int reference) {
+    showErrorScreen(ed, code, reference);
     if (isFatal(code)) fatalSaveError(ed);
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }
 
 void reportStartUpFailure(Editor& ed, const DosError& error) {
-    EditorState& s = ed.state;
-    int topLine = s.window.topLine;
-    std::optional<std::string> pendingName = s.session.pendingDocumentName;
-    errorRecovery(ed, error.code(), referenceOf(error, ed.step));
-    s.window.topLine = topLine;
-    s.session.pendingDocumentName = std::move(pendingName);
+    keepingTheHandOff(ed, [&] { errorRecovery(ed, error.code(), referenceOf(error, ed.step)); });
+}
+
+void showStartUpFailure(Editor& ed, const DosError& error) {
+    keepingTheHandOff(ed, [&] {
+        showErrorScreen(ed, error.code(), referenceOf(error, ed.step));
+        redrawWindow(ed);
+    });
 }
 
 std::optional<std::string> rescueDocument(Editor& ed) {

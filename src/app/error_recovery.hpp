@@ -30,6 +30,8 @@ std::string rescueAfterHangUp(Editor& ed);
 // but start-up then goes on with its remaining steps; the window position and
 // document name a hand-off restored survive the recovery.
 void reportStartUpFailure(Editor& ed, const DosError& error);
+// The same, but never the end of the program, whatever the code.
+void showStartUpFailure(Editor& ed, const DosError& error);
 template <typename Step>
 void runStartStep(Editor& ed, Step&& step) {
     try {

@@ -93,8 +93,7 @@ void restoreHandOff(Editor& ed) {
 
 void startSession(Editor& ed) {
     EditorState& s = ed.state;
-    s.session.workFile1Name = s.session.workDirectory + "file1.BUF";
-    s.session.workFile2Name = s.session.workDirectory + "file2.BUF";
+    useWorkDirectory(ed, s.session.workDirectory);
     s.insertMode = true;
     if (ed.files.exists(handOffStateFile)) {
         runStartStep(ed, [&] { restoreHandOff(ed); });
@@ -114,6 +113,13 @@ void startSession(Editor& ed) {
     if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
         s.session.startFileName = ed.commandLine.substr(0, blank);
     s.session.startFileName = withDefaultExtension(s.session.startFileName);
+}
+
+void useWorkDirectory(Editor& ed, const std::string& directory) {
+    SessionState& session = ed.state.session;
+    session.workDirectory = directory;
+    session.workFile1Name = directory + "file1.BUF";
+    session.workFile2Name = directory + "file2.BUF";
 }
 
 void probeDisplayModes(Editor& ed) {

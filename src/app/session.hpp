@@ -9,6 +9,8 @@ namespace okupad {
 // left it (else probes the display and shows the logo), and names the start
 // file. A failure is shown on the error screen and the session goes on.
 void startSession(Editor& ed);
+// The work directory, and the work files' names in it.
+void useWorkDirectory(Editor& ed, const std::string& directory);
 // Notes which of the display modes 1..18 the console accepts.
 void probeDisplayModes(Editor& ed);
 // With mode 7, the picture and its viewer at hand: the viewer draws the logo

@@ -94,6 +94,24 @@ std::optional<std::string> configurationText(Files& files) {
     }
 }
 
+// A work directory that the file system refuses as a name (a NUL byte in it,
+// far too long) would fail every later file command, and fatally at a save:
+// it is reported, and the editor works in the current directory instead.
+void createWorkFileInAUsableDirectory(Editor& ed) {
+    try {
+        createWorkFile(ed);
+        return;
+    } catch (const DosError& error) {
+        if (error.code() != err::badFileName || ed.state.session.workDirectory.empty()) {
+            reportStartUpFailure(ed, error);
+            return;
+        }
+        showStartUpFailure(ed, error);
+    }
+    useWorkDirectory(ed, {});
+    runStartStep(ed, [&] { createWorkFile(ed); });
+}
+
 }  // namespace
 
 std::string readConfiguration(Editor& ed) {
@@ -146,7 +164,7 @@ ResumePoint startUp(Editor& ed) {
     parseTabStops(s, tabStopText);
     buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
-    runStartStep(ed, [&] { createWorkFile(ed); });
+    createWorkFileInAUsableDirectory(ed);
     if (s.session.startFilePending) {
         s.session.fileName = s.session.startFileName;
         s.session.startFilePending = false;

@@ -1,5 +1,6 @@
 #include "model/lesson_format.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -33,6 +34,7 @@ std::string withDefaultExtension(std::string name) {
 
 bool checkFileName(std::string_view name) {
     if (name.find_first_of("\"*+,/?=;<>|") != std::string_view::npos) return false;
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) return false;
     std::size_t colon = name.find(':');
     return colon == std::string_view::npos || colon == 1;
 }

@@ -35,8 +35,9 @@ constexpr std::size_t lessonLineLimit = 79;
 bool hasExtension(std::string_view name);
 // The name with ".OKU" appended when it has no extension.
 std::string withDefaultExtension(std::string name);
-// False for a name holding a double quote, any of *+,/?=;<>| or a first ":"
-// that is not its second character.
+// False for a name holding a double quote, any of *+,/?=;<>|, a control
+// character (codes 0 to 31: an extended key typed at the prompt brings a 0)
+// or a first ":" that is not its second character.
 bool checkFileName(std::string_view name);
 // The name up to the first "." of its last component, followed by ".BAK".
 std::string backupName(std::string_view fileName);

@@ -93,6 +93,24 @@ TEST(StartUp, SurvivesAHugeBinaryConfiguration) {
     EXPECT_TRUE(editing || error);
 }
 
+// A work directory whose name the file system refuses (here a NUL byte in
+// it) is reported; the editor then works in the current directory and goes on.
+TEST(StartUp, AWorkDirectoryThatIsNoNameIsReportedAndTheCurrentOneUsed) {
+    const std::string configuration = std::string("wo\0rk", 5) + "\\\r\n79\r\n\r\n7,0\r\n0,7\r\n";
+    TestEditor shown;
+    shown.dir.write("OKUPAD2.INI", configuration);
+    shown.start();
+    EXPECT_EQ(shown.row(18).substr(0, 21), "Error  64   Ref: 5301");
+
+    TestEditor t;
+    t.dir.write("OKUPAD2.INI", configuration);
+    t.start("<Enter>text<F7>LESSON<Enter>R<F5>");
+    EXPECT_FALSE(t.exitStatus);
+    EXPECT_TRUE(t.dir.exists("file1.BUF"));
+    EXPECT_EQ(t.dir.read("LESSON.OKU"), "text\r\n");
+    EXPECT_EQ(t.row(2), "Choose program to use:" + std::string(58, ' '));
+}
+
 // A link planted as file1.BUF is removed, not written through.
 TEST(StartUp, TheWorkFileNeverFollowsALink) {
     TestEditor t;

@@ -334,6 +334,24 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
     }
 }
 
+// An arrow or another extended key types a NUL byte into the answer; like
+// the other refused characters, a control character brings the prompt back.
+TEST(Save, ANameWithControlCharactersBringsThePromptBack) {
+    for (const char* typed : {"A<Left>B", "<Up>", "A<#1>B", "A<Tab>B"}) {
+        TestEditor asked;
+        asked.start(std::string("<F7>") + typed + "<Enter>");
+        EXPECT_EQ(asked.row(25), padded("File to be saved (.OKU): ")) << typed;
+
+        TestEditor t;
+        t.start();
+        const auto before = filesIn(t.dir.path());
+        t.send(std::string("<F7>") + typed + "<Enter>GOOD<Enter>R");
+        EXPECT_FALSE(t.exitStatus) << typed;
+        EXPECT_TRUE(t.dir.exists("GOOD.OKU")) << typed;
+        EXPECT_EQ(filesIn(t.dir.path()).size(), before.size() + 1) << typed;
+    }
+}
+
 // Kills the process right after the first line of one file was handed to
 // it: the moment a kill or a power loss hits a save.
 class KillingFiles : public PosixFiles {
