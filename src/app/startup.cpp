@@ -84,8 +84,7 @@ std::optional<std::string> configurationText(Files& files) {
         FileHandle file = files.open(configurationFile, FileMode::read);
         std::string text;
         while (!files.atEnd(file) && text.size() < configurationLimit) {
-            std::string line = files.readLine(file);
-            text += line.substr(0, configurationLimit) + "\r\n";
+            text += files.readLine(file, configurationLimit) + "\r\n";
         }
         files.close(file);
         return text;

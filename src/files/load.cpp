@@ -167,7 +167,7 @@ bool openLessonFile(Editor& ed, const std::string& name) {
     s.session.protectedLesson = false;
     try {
         s.session.lessonFile = ed.files.open(name, FileMode::read);
-        std::string first = ed.files.readLine(*s.session.lessonFile);
+        std::string first = ed.files.readLine(*s.session.lessonFile, lessonReadLimit);
         if (isProtectionHeader(first)) {
             s.session.protectedLesson = true;
             s.session.fileKey = headerKey(first);
@@ -194,7 +194,7 @@ void readLessonLines(Editor& ed) {
     StepReference reading(ed, readReference);
     const FileHandle file = *s.session.lessonFile;
     while (!ed.files.atEnd(file)) {
-        std::string line = ed.files.readLine(file);
+        std::string line = ed.files.readLine(file, lessonReadLimit);
         if (s.session.protectedLesson) line = decodeProtectedLine(line, s.session.fileKey);
         const int n = doc.lastLine() + 1;
         doc.setLine(n, storedLessonLine(std::move(line)));

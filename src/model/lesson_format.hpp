@@ -30,6 +30,9 @@ constexpr int passwordAddend = 17;
 
 // Lines read from a lesson file keep at most this many characters.
 constexpr std::size_t lessonLineLimit = 79;
+// A lesson line is read only this far, so that a file without line ends
+// cannot fill the memory; far more than a stored line keeps.
+constexpr std::size_t lessonReadLimit = std::size_t{64} * 1024;
 
 // True when the name after its last directory separator contains a ".".
 bool hasExtension(std::string_view name);

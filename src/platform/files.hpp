@@ -9,8 +9,9 @@
 
 namespace okupad {
 
-// write: a new file that takes its name when it is closed; until then the
-// name keeps what it held. A link at the name is replaced, never written
+// read: only a regular file is read, and opening never waits (a FIFO is no
+// file to read). write: a new file that takes its name when it is closed;
+// until then the name keeps what it held. A link at the name is replaced, never written
 // through; a regular file replaced passes on its permission bits, owner and
 // group. append: never follows a link.
 enum class FileMode { read, write, append };
@@ -40,7 +41,7 @@ public:
     virtual void discard(FileHandle file) = 0;
     virtual void closeAll() = 0;  // closes everything, ignoring failures
 
-    virtual bool exists(const std::string& name) = 0;  // a file, not a directory; never throws
+    virtual bool exists(const std::string& name) = 0;  // a regular file; never throws
     virtual void remove(const std::string& name) = 0;
     virtual void rename(const std::string& from, const std::string& to) = 0;  // never replaces: 58
     // Bare names of the files matching a wildcard pattern such as "LESSONS\*.OKU"

@@ -374,10 +374,11 @@ std::string PosixFiles::resolve(const std::string& name) const {
     return path;
 }
 
-// Reading and appending; appending never follows a link.
+// Reading and appending. Neither waits for a FIFO's other end; only a
+// regular file is read, and appending never follows a link.
 std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openExisting(const std::string& name, FileMode mode) const {
     const std::string path = resolve(name);
-    int flags = O_CLOEXEC;
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     flags |= mode == FileMode::read ? O_RDONLY : O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW;
     int fd;
     do {
@@ -388,6 +389,9 @@ std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openExisting(const std::string
     struct stat st{};
     if (::fstat(fd, &st) != 0) fail(codeFor(errno));
     if (S_ISDIR(st.st_mode)) fail(err::pathAccess);
+    if (!S_ISREG(st.st_mode)) fail(mode == FileMode::read ? err::fileNotFound : err::pathAccess);
+    const int status = ::fcntl(fd, F_GETFL);
+    if (status < 0 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) != 0) fail(codeFor(errno));
     return file;
 }
 
@@ -492,7 +496,7 @@ bool PosixFiles::exists(const std::string& name) {
         return false;
     }
     struct stat st{};
-    return ::stat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string PosixFiles::followLinks(const std::string& name) {

@@ -293,6 +293,34 @@ TEST(Load, BadInputNeverBreaksTheEditor) {
     }
 }
 
+// Notes the longest line each read may keep.
+class LimitRecordingFiles : public PosixFiles {
+public:
+    explicit LimitRecordingFiles(std::vector<std::size_t>& limits) : limits_(limits) {}
+    std::string readLine(FileHandle file, std::size_t limit) override {
+        limits_.push_back(limit);
+        return PosixFiles::readLine(file, limit);
+    }
+
+private:
+    std::vector<std::size_t>& limits_;
+};
+
+// A line of a hundred megabytes, or no line end at all, must not make the
+// editor hold it whole: every line read at start-up and by a load is cut.
+TEST(Load, EveryLineReadIsBounded) {
+    std::vector<std::size_t> limits;
+    TestEditor t(std::make_unique<LimitRecordingFiles>(limits), "LESSON");
+    t.dir.write("OKUPAD2.INI", "\r\n79\r\n10;20\r\n7,0\r\n0,7\r\n");
+    t.dir.write("OKUKEYS.DAT", "Q=\x82\r\n");
+    t.dir.write("LESSON.OKU", "one\r\ntwo\r\n");
+    t.dir.write("OTHER.OKU", "three\r\n");
+    t.start("<F5>2<Enter>y");
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two", "three"}));
+    ASSERT_FALSE(limits.empty());
+    for (std::size_t limit : limits) EXPECT_LE(limit, std::size_t{1} << 20);
+}
+
 TEST(Protected, TheRightPasswordReadsTheLesson) {
     TestEditor t;
     t.dir.write("SECRET.OKU", protectedLesson({"Hello", "  runs: " + std::string(30, '=') + "  ",

@@ -160,6 +160,19 @@ TEST_F(PosixFilesTest, WritingAndAppendingNeverFollowALink) {
     EXPECT_EQ(dir.read("OUT.OKU"), "ours\r\n");
 }
 
+// Opening a FIFO for reading would wait for a writer; a device is no lesson.
+TEST_F(PosixFilesTest, OnlyRegularFilesAreReadOrReplaced) {
+    ASSERT_EQ(::mkfifo((dir / "fifo.oku").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/zero", dir / "zero.oku");
+    for (const char* name : {"T:FIFO.OKU", "T:ZERO.OKU"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(files.exists(name));
+        EXPECT_EQ(codeOf([&] { files.open(name, FileMode::read); }), err::fileNotFound);
+    }
+    EXPECT_EQ(codeOf([&] { files.open("T:FIFO.OKU", FileMode::write); }), err::pathAccess);
+    EXPECT_EQ(codeOf([&] { files.open(files.followLinks("T:ZERO.OKU"), FileMode::write); }), err::pathAccess);
+}
+
 TEST_F(PosixFilesTest, FollowingLinksLeadsToTheFileAtTheEnd) {
     dir.write("real/lesson.oku", "x");
     std::filesystem::create_symlink("real/lesson.oku", dir / "first.oku");
