@@ -89,11 +89,11 @@ int main(int argc, char** argv) {
         sessionEnd.end();
         if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
-    } catch (const TerminalKeyboard::HangUp&) {
+    } catch (const TerminalKeyboard::HangUp& hangUp) {
         const std::string report = rescueAfterHangUp(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
-        return 129;
+        return 128 + hangUp.signal;
     } catch (const std::exception& e) {
         // A failure the error recovery could not take: keep the text, then report.
         const bool unsaved = ed.doc.revision() != ed.state.session.savedRevision;

@@ -31,7 +31,7 @@ constexpr const char* metaSendsEscapeOn = "\x1b[?1036h";
 constexpr const char* metaSendsEscapeOff = "\x1b[?1036l";
 
 // Signal state: set by the handlers, read by the editor's own code.
-volatile std::sig_atomic_t hangupFlag = 0;
+volatile std::sig_atomic_t hangupFlag = 0;  // the signal that asked the editor to end
 volatile std::sig_atomic_t resizeFlag = 0;
 
 // What a crash or exit() needs to give the terminal back without running
@@ -54,7 +54,9 @@ void emergencyRestore() {
     ::tcsetattr(emergency.fd, TCSANOW, &emergency.shellModes);
 }
 
-extern "C" void onHangup(int) { hangupFlag = 1; }
+extern "C" void onHangup(int sig) {
+    if (hangupFlag == 0) hangupFlag = sig;
+}
 extern "C" void onResize(int) { resizeFlag = 1; }
 extern "C" void onCrash(int sig) {
     emergencyRestore();
@@ -63,7 +65,13 @@ extern "C" void onCrash(int sig) {
 }
 extern "C" void onExit() { emergencyRestore(); }
 
-constexpr std::array<int, 3> hangupSignals = {SIGHUP, SIGTERM, SIGINT};
+// Every signal that would end the editor on the spot, but for the crashes,
+// ends it as a hang-up does: the text rescued, the terminal given back.
+constexpr std::array<int, 9> hangupSignals = {SIGHUP,  SIGTERM, SIGINT,    SIGQUIT, SIGUSR1,
+                                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// A write to a closed pipe or past the file size limit then fails with an
+// error code, which the editor reports, instead of ending it mid-save.
+constexpr std::array<int, 2> writeSignals = {SIGPIPE, SIGXFSZ};
 constexpr std::array<int, 4> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
 
 void writeAll(int fd, std::string_view text) {
@@ -96,6 +104,7 @@ struct Terminal::Impl {
     std::array<struct sigaction, hangupSignals.size()> oldHangup{};
     struct sigaction oldResize {};
     std::array<struct sigaction, crashSignals.size()> oldCrash{};
+    std::array<struct sigaction, writeSignals.size()> oldWrite{};
 
     explicit Impl(CellGrid& g) : grid(g) {}
     ~Impl();
@@ -104,6 +113,8 @@ struct Terminal::Impl {
     void open();
     void installSignals();
     void restoreSignals();
+    void ignoreWriteSignals();
+    void restoreWriteSignals();
     void setUp();
     void rawModes();
     std::pair<int, int> windowSize() const;
@@ -136,12 +147,27 @@ void Terminal::Impl::installSignals() {
     sigaction(SIGWINCH, &action, &oldResize);
     action.sa_handler = onCrash;
     for (std::size_t i = 0; i < crashSignals.size(); ++i) sigaction(crashSignals[i], &action, &oldCrash[i]);
+    ignoreWriteSignals();
+}
+
+void Terminal::Impl::ignoreWriteSignals() {
+    struct sigaction ignore {};
+    sigemptyset(&ignore.sa_mask);
+    ignore.sa_handler = SIG_IGN;
+    for (std::size_t i = 0; i < writeSignals.size(); ++i) sigaction(writeSignals[i], &ignore, &oldWrite[i]);
+}
+
+// An ignored signal stays ignored across exec: the programs the editor
+// starts get the dispositions it was given.
+void Terminal::Impl::restoreWriteSignals() {
+    for (std::size_t i = 0; i < writeSignals.size(); ++i) sigaction(writeSignals[i], &oldWrite[i], nullptr);
 }
 
 void Terminal::Impl::restoreSignals() {
     for (std::size_t i = 0; i < hangupSignals.size(); ++i) sigaction(hangupSignals[i], &oldHangup[i], nullptr);
     sigaction(SIGWINCH, &oldResize, nullptr);
     for (std::size_t i = 0; i < crashSignals.size(); ++i) sigaction(crashSignals[i], &oldCrash[i], nullptr);
+    restoreWriteSignals();
 }
 
 // Every key must reach the editor: no signals, no flow control, no
@@ -259,10 +285,12 @@ void Terminal::suspend() {
     // The program starts on a cleared screen that still shows what the
     // editor wrote last ("Run OKU Program...").
     writeAll(impl_->fd, impl_->painter->handOver(impl_->grid));
+    impl_->restoreWriteSignals();
 }
 
 void Terminal::resume() {
     if (impl_->active) return;
+    impl_->ignoreWriteSignals();
     tcsetattr(impl_->fd, TCSANOW, &impl_->programModes);
     impl_->enter();
     resizeFlag = 1;  // the size may have changed meanwhile
@@ -275,12 +303,16 @@ void Terminal::restore() {
 
 bool Terminal::hangupRequested() const { return hangupFlag != 0; }
 
+int Terminal::endingSignal() const { return hangupFlag; }
+
 int Terminal::inputFd() const { return impl_->fd; }
 
 CellGrid& Terminal::grid() const { return impl_->grid; }
 
 bool Terminal::tooSmall() const { return impl_->tooSmall; }
 
-void Terminal::markHungUp() { hangupFlag = 1; }
+void Terminal::markHungUp() {
+    if (hangupFlag == 0) hangupFlag = SIGHUP;
+}
 
 }  // namespace okupad

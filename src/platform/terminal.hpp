@@ -23,7 +23,8 @@ public:
     void restore();  // final restore; idempotent and safe from a crash handler path
 
     // Signals: handlers only set flags; the editor asks here.
-    bool hangupRequested() const;  // SIGHUP, SIGTERM, SIGINT from outside
+    bool hangupRequested() const;  // a terminating signal from outside, or markHungUp()
+    int endingSignal() const;      // which one (SIGHUP for a terminal gone); 0 while none
     void markHungUp();             // the terminal went away
     // While the window is smaller than the grid nothing of it can be shown.
     bool tooSmall() const;

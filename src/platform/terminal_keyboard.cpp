@@ -49,7 +49,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
     const Clock::time_point deadline = forever ? Clock::time_point::max() : Clock::now() + timeout;
     const int fd = terminal_.inputFd();
     while (pendingKeys_.empty()) {
-        if (terminal_.hangupRequested()) throw HangUp{};
+        if (terminal_.hangupRequested()) throw HangUp{terminal_.endingSignal()};
         pollfd request{fd, POLLIN, 0};
         // Input already waiting is read first: the screen is drawn once it has been handled.
         int ready = ::poll(&request, 1, 0);
@@ -65,7 +65,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
         if (ready < 0) {
             if (errno == EINTR) continue;
             terminal_.markHungUp();
-            throw HangUp{};
+            throw HangUp{terminal_.endingSignal()};
         }
         if (ready == 0) {
             if (!pendingBytes_.empty())
@@ -76,14 +76,14 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
         }
         if ((request.revents & POLLIN) == 0) {  // POLLHUP, POLLERR: the terminal is gone
             terminal_.markHungUp();
-            throw HangUp{};
+            throw HangUp{terminal_.endingSignal()};
         }
         std::array<char, 4096> buffer{};
         ssize_t n = ::read(fd, buffer.data(), buffer.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             terminal_.markHungUp();
-            throw HangUp{};
+            throw HangUp{terminal_.endingSignal()};
         }
         // Keys typed while the screen cannot be shown are dropped.
         if (terminal_.tooSmall()) continue;

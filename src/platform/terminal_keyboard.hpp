@@ -16,9 +16,11 @@ public:
     PcKey readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
-    // Thrown while waiting when a hang-up or termination signal arrived or
-    // the terminal went away.
-    struct HangUp {};
+    // Thrown while waiting when a terminating signal arrived or the terminal
+    // went away (as SIGHUP).
+    struct HangUp {
+        int signal;
+    };
 
 private:
     Terminal& terminal_;

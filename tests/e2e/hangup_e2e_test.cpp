@@ -77,6 +77,7 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
     ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
     // The second row was never stored before the signal came.
     EXPECT_EQ(dir.read("file2.BUF"), "A first line\r\nText typed before the line went down\r\n");
+    EXPECT_TRUE(screenHas(tmux, "okupad: the text is in file2.BUF"));
     // The shell's modes are back: line editing and echo on.
     EXPECT_TRUE(screenHas(tmux, " icanon "));
     EXPECT_TRUE(screenHas(tmux, " echo "));
@@ -84,7 +85,10 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
-                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"terminate", SIGTERM, "129"}));
+                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"interrupt", SIGINT, "130"},
+                                           SignalCase{"quit", SIGQUIT, "131"}, SignalCase{"user1", SIGUSR1, "138"},
+                                           SignalCase{"user2", SIGUSR2, "140"}, SignalCase{"alarm", SIGALRM, "142"},
+                                           SignalCase{"terminate", SIGTERM, "143"}));
 
 TEST_F(HangUp, WithoutChangesWritesNothing) {
     TmuxSession tmux(dir.path(), command());
@@ -107,6 +111,20 @@ TEST_F(HangUp, ClosingTheTerminalWritesTheText) {
     for (int i = 0; i < 100 && dir.read("file2.BUF") != expected; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(dir.read("file2.BUF"), expected);
+}
+
+// A broken pipe or a file grown too large makes the write fail with an error
+// code instead; the editor goes on.
+TEST_F(HangUp, BrokenPipeAndFileSizeSignalsAreIgnored) {
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    const int pid = editorPid(tmux.panePid());
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGPIPE), 0);
+    ASSERT_EQ(::kill(pid, SIGXFSZ), 0);
+    tmux.type("still here");
+    EXPECT_TRUE(tmux.waitForText(" 1 , 11 "));
+    EXPECT_FALSE(tmux.waitForText("ended", std::chrono::milliseconds(300)));
 }
 
 class CrashSignals : public HangUp, public ::testing::WithParamInterface<SignalCase> {};
