@@ -58,8 +58,7 @@ public:
     // the file system has them, else a copy.
     virtual void keepCopy(const std::string& name, const std::string& copyName) = 0;
 
-    // Where a name leads: two names resolve alike exactly when they name the
-    // same file.
+    // Where a name leads: two names that resolve alike name the same file.
     virtual std::string resolve(const std::string& name) const = 0;
 
     static constexpr int maxOpenFiles = 15;
