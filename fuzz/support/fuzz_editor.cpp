@@ -81,6 +81,12 @@ void SandboxFiles::rename(const std::string& from, const std::string& to) {
     PosixFiles::rename(from, to);
 }
 
+void SandboxFiles::keepCopy(const std::string& name, const std::string& copyName) {
+    confine(name);
+    confine(copyName);
+    PosixFiles::keepCopy(name, copyName);
+}
+
 std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
     try {
         confine(pattern);

@@ -63,6 +63,7 @@ public:
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;
+    void keepCopy(const std::string& name, const std::string& copyName) override;
 
 private:
     void confine(const std::string& name) const;

@@ -181,7 +181,7 @@ void copyFile(const std::string& from, const struct stat& source, const std::str
         fail(codeFor(error, to));
     }
     int error = 0;
-    std::array<char, 64 * 1024> buffer{};
+    std::array<char, chunkSize> buffer{};
     for (;;) {
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR) continue;
@@ -513,7 +513,10 @@ std::string PosixFiles::followLinks(const std::string& name) {
         if (::stat(path.c_str(), &st) != 0) fail(err::pathAccess);
         const std::string target = readLink(path);
         const auto slash = path.rfind('/');
-        path = target.starts_with('/') || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+        // A relative target is relative to the link's directory.
+        if (!target.starts_with('/') && slash != std::string::npos) path.erase(slash + 1);
+        else path.clear();
+        path += target;
     }
     fail(err::pathAccess);
 }

@@ -43,7 +43,8 @@ std::optional<std::string> privateMounts() {
             !writeFile("/proc/self/gid_map", "0 " + gid + " 1"))
             return std::string("no user namespace mapping");
     }
-    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    // A change of propagation ignores source and type; valgrind wants them named.
+    if (::mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0)
         return std::string("mounts cannot be made private: ") + std::strerror(errno);
     return std::nullopt;
 }
