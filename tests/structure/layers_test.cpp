@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,18 +41,29 @@ struct IncludeEdge {
     std::string included;
 };
 
+// The header a line names in `#include "..."`, or nothing.
+std::string quotedInclude(const std::string& line) {
+    std::size_t hash = line.find_first_not_of(" \t");
+    if (hash == std::string::npos || line[hash] != '#') return {};
+    std::size_t word = line.find_first_not_of(" \t", hash + 1);
+    if (word == std::string::npos || line.compare(word, 7, "include") != 0) return {};
+    std::size_t open = line.find_first_not_of(" \t", word + 7);
+    if (open == std::string::npos || line[open] != '"') return {};
+    std::size_t close = line.find('"', open + 1);
+    return close == std::string::npos ? std::string{} : line.substr(open + 1, close - open - 1);
+}
+
 std::vector<IncludeEdge> sourceIncludes() {
-    const std::regex include(R"(^\s*#\s*include\s*"([^"]+)\")");
+    const fs::path sources = fs::path(OKUPAD_SOURCE_DIR) / "src";
     std::vector<IncludeEdge> edges;
-    for (const auto& entry : fs::recursive_directory_iterator(fs::path(OKUPAD_SOURCE_DIR) / "src")) {
+    for (const auto& entry : fs::recursive_directory_iterator(sources)) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path());
         std::string line;
-        std::smatch match;
-        while (std::getline(in, line))
-            if (std::regex_search(line, match, include))
-                edges.push_back({fs::relative(entry.path(), fs::path(OKUPAD_SOURCE_DIR) / "src").string(),
-                                 match[1].str()});
+        while (std::getline(in, line)) {
+            std::string included = quotedInclude(line);
+            if (!included.empty()) edges.push_back({fs::relative(entry.path(), sources).string(), included});
+        }
     }
     return edges;
 }

@@ -116,8 +116,11 @@ FileHandle MemoryFiles::open(const std::string& name, FileMode mode) {
     }
 
     auto slot = std::find(open_.begin(), open_.end(), std::nullopt);
-    if (slot == open_.end()) slot = open_.insert(open_.end(), std::nullopt);
-    *slot = std::move(opened);
+    if (slot == open_.end()) {
+        open_.emplace_back(std::in_place, std::move(opened));
+        return static_cast<FileHandle>(open_.size());
+    }
+    slot->emplace(std::move(opened));
     return static_cast<FileHandle>(slot - open_.begin()) + 1;
 }
 
