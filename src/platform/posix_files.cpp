@@ -281,7 +281,9 @@ struct PosixFiles::OpenFile {
         if (owner && (owner->first != ::geteuid() || owner->second != ::getegid()) &&
             ::fchown(fd, owner->first, owner->second) != 0 && ::fchown(fd, static_cast<uid_t>(-1), owner->second) != 0)
             bits &= ~static_cast<mode_t>(S_ISUID | S_ISGID);
-        if (::fchmod(fd, bits) != 0) fail(codeFor(errno));
+        // A file system without Unix permissions (FAT) refuses; the file is
+        // no less the new text for that.
+        (void)::fchmod(fd, bits);
         if (::fsync(fd) != 0) fail(codeFor(errno));
         const int descriptor = fd;
         fd = -1;
