@@ -367,6 +367,13 @@ class Session:
             self.settle(quiet, wait_first=0.3, limit=10.0)
 
     def cpu(self):
+        """CPU seconds used so far: from the scheduler's own count (nanoseconds)
+        where there is one, else from the clock ticks of /proc/PID/stat."""
+        try:
+            with open(f"/proc/{self.pid}/schedstat") as f:
+                return int(f.read().split()[0]) / 1e9
+        except (OSError, IndexError, ValueError):
+            pass
         try:
             with open(f"/proc/{self.pid}/stat") as f:
                 fields = f.read().rsplit(")", 1)[1].split()
@@ -649,7 +656,7 @@ class Bench:
                     if bracketed:
                         limit_of(key + "_bytes", session.limits[-1:])
                 else:
-                    fig["notes"].append("%s: the screen never showed the last line kept" % key)
+                    fig["notes"].append("%s: the last line kept was not shown within 30 s" % key)
                 peaks.append(session.peak_memory_kb())
                 self.finish(session, work)
 

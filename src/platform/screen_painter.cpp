@@ -159,20 +159,34 @@ std::string ScreenPainter::paint(const CellGrid& console) {
         for (int c = 0; c < CellGrid::cols; ++c) row[c] = look(cells[c]);
     }
     if (!everything && console.clearCount() != clearsSeen_ && !caps_.clearScreen.empty()) {
-        // The console was cleared: clearing the terminal as well may be shorter.
-        const Shown before = onScreen();
+        // The console was cleared: clearing the terminal as well may be shorter,
+        // unless drawing what changed takes no more than the characters a
+        // cleared screen still needs.
+        const int top = regionTop_;
+        const int bottom = regionBottom_;
+        const int cursor = cursorState_;
         Draft plain = d.sameState();
         paintAll(plain, next, console);
-        const Shown painted = onScreen();
-        restore(before);
-        Draft cleared = d.sameState();
-        clearScreen(cleared, console);
-        paintAll(cleared, next, console);
-        if (plain.bytes.size() <= cleared.bytes.size()) {
-            restore(painted);
+        std::size_t leftToWrite = caps_.clearScreen.size();
+        for (int r = 0; r < CellGrid::rows && leftToWrite < plain.bytes.size(); ++r)
+            leftToWrite += static_cast<std::size_t>(
+                std::count_if(next[r].begin(), next[r].end(), [](const Look& l) { return l.glyph != ' '; }));
+        if (plain.bytes.size() <= leftToWrite) {
             d = std::move(plain);
         } else {
-            d = std::move(cleared);
+            const Shown painted = onScreen();
+            regionTop_ = top;
+            regionBottom_ = bottom;
+            cursorState_ = cursor;
+            Draft cleared = d.sameState();
+            clearScreen(cleared, console);
+            paintAll(cleared, next, console);
+            if (plain.bytes.size() <= cleared.bytes.size()) {
+                restore(painted);
+                d = std::move(plain);
+            } else {
+                d = std::move(cleared);
+            }
         }
     } else {
         paintAll(d, next, console);
@@ -209,12 +223,15 @@ void ScreenPainter::startOver(Draft& d, const CellGrid& console) {
 }
 
 // The screen erased in the background most of the console has.
-void ScreenPainter::clearScreen(Draft& d, const CellGrid& console) {
+std::uint8_t ScreenPainter::mostCommonBackground(const CellGrid& console) {
     std::array<int, 8> counts{};
     for (int r = 1; r <= CellGrid::rows; ++r)
         for (const Cell& cell : console.rowCells(r)) ++counts[cell.bg & 7];
-    auto background = static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
-    setPen(d, Look{' ', 7, background});
+    return static_cast<std::uint8_t>(std::max_element(counts.begin(), counts.end()) - counts.begin());
+}
+
+void ScreenPainter::clearScreen(Draft& d, const CellGrid& console) {
+    setPen(d, Look{' ', 7, mostCommonBackground(console)});
     Look cleared{};
     if (!caps_.clearScreen.empty()) {
         d.bytes += caps_.clearScreen;
@@ -251,12 +268,17 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
         shown[r] = rowHash(shadow_[r]);
     }
     auto same = [&](int r, int k) { return wanted[r - 1] == shown[r + k - 1] && sameRow(next[r - 1], shadow_[r + k - 1]); };
+    // Only a distance by which some changed row would come from a row shown now can gain.
+    std::array<bool, 2 * CellGrid::rows> distances{};
+    for (int r = 0; r < CellGrid::rows; ++r)
+        for (int q = 0; q < CellGrid::rows && price[r] != 0; ++q)
+            if (q != r && wanted[r] == shown[q]) distances[q - r + CellGrid::rows] = true;
     int bestGain = scrollPrice;
     int bestTop = 0;
     int bestBottom = 0;
     int bestCount = 0;
     for (int k = 1 - CellGrid::rows; k < CellGrid::rows; ++k) {
-        if (k == 0 || (k > 0 && !forward) || (k < 0 && !reverse)) continue;
+        if (k == 0 || (k > 0 && !forward) || (k < 0 && !reverse) || !distances[k + CellGrid::rows]) continue;
         const int last = std::min(CellGrid::rows, CellGrid::rows - k);
         int r = std::max(1, 1 - k);
         while (r <= last) {
@@ -346,7 +368,10 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& consol
         if (current != order.end() && current != order.begin()) plans.push_back(Plan{first(d.row)});
         const bool saves = console.cursorShown() && !caps_.saveCursor.empty() && !caps_.restoreCursor.empty();
         if (saves && !order.empty()) {
-            plans.push_back(Plan{order, true, false});
+            // Moving to where the cursor ends first pays only when it is (nearly) there.
+            if (d.row == console.cursorRow() && !d.wrapPending && console.cursorCol() >= d.col &&
+                console.cursorCol() - d.col <= 2)
+                plans.push_back(Plan{order, true, false});
             if (order.size() > 1 && std::find(order.begin(), order.end(), console.cursorRow()) != order.end())
                 plans.push_back(Plan{first(console.cursorRow()), false, true});
         }
@@ -612,7 +637,8 @@ void ScreenPainter::moveOver(Draft& d, int row, int col) const {
     // Or a move to a few cells before, and those cells, drawn the same by the pen, written again.
     const Row& cells = shadow_[row - 1];
     std::string over;
-    for (int from = col - 1; from >= std::max(1, col - 4) && d.penKnown && col <= cols_; --from) {
+    const bool near = d.row != 0 && std::abs(d.row - row) <= 2 && best.bytes.size() > 1;
+    for (int from = col - 1; near && from >= std::max(1, col - 4) && d.penKnown && col <= cols_; --from) {
         const Look& cell = cells[from - 1];
         if (cell.fg == unknown || cell.bg == unknown ||
             !sameStyle(style(cell.glyph == ' ' ? d.penFg : cell.fg, cell.bg), style(d.penFg, d.penBg)))

@@ -78,6 +78,7 @@ private:
     const TerminalStyle& style(std::uint8_t fg, std::uint8_t bg) const { return styles_[fg * 8 + bg]; }
     Look erased(const Draft& d) const;
     void startOver(Draft& d, const CellGrid& console);
+    static std::uint8_t mostCommonBackground(const CellGrid& console);
     void clearScreen(Draft& d, const CellGrid& console);
     void paintAll(Draft& d, const Grid& next, const CellGrid& console);
     Shown onScreen() const { return Shown{shadow_, regionTop_, regionBottom_, cursorState_}; }

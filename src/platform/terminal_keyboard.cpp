@@ -13,6 +13,9 @@
 namespace okupad {
 
 namespace {
+// A read at least this long comes from more than typing.
+constexpr std::size_t burstRead = 64;
+
 std::chrono::milliseconds escapeDelay() {
     const char* text = std::getenv("ESCDELAY");
     if (text == nullptr || *text == '\0') return std::chrono::milliseconds(25);
@@ -51,8 +54,10 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
     while (pendingKeys_.empty()) {
         if (terminal_.hangupRequested()) throw HangUp{terminal_.endingSignal()};
         pollfd request{fd, POLLIN, 0};
-        // Input already waiting is read first: the screen is drawn once it has been handled.
-        int ready = ::poll(&request, 1, 0);
+        // After a large read (a paste, keys faster than the screen) more input
+        // may already be waiting: it is read first, and the screen drawn once
+        // it has been handled. After a key or two the screen is drawn at once.
+        int ready = lastRead_ >= burstRead ? ::poll(&request, 1, 0) : 0;
         if (ready == 0) terminal_.flush();
         int wait = -1;
         if (!pendingBytes_.empty()) {
@@ -85,6 +90,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.markHungUp();
             throw HangUp{terminal_.endingSignal()};
         }
+        lastRead_ = static_cast<std::size_t>(n);
         // Keys typed while the screen cannot be shown are dropped.
         if (terminal_.tooSmall()) continue;
         pendingBytes_.append(buffer.data(), static_cast<std::size_t>(n));

@@ -27,6 +27,7 @@ private:
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
+    std::size_t lastRead_ = 0;  // bytes of the last read
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
 };

@@ -13,9 +13,12 @@ constexpr int createWorkFileReference = 5301;
 void createWorkFile(Editor& ed) {
     EditorState& s = ed.state;
     if (!s.session.startFilePending) useTextColours(ed);
-    try {
-        ed.files.remove(s.session.workFile1Name);
-    } catch (const DosError&) {
+    // Looked for first: a failure thrown at start-up costs more than the look.
+    if (ed.files.exists(s.session.workFile1Name)) {
+        try {
+            ed.files.remove(s.session.workFile1Name);
+        } catch (const DosError&) {
+        }
     }
     closeAllFiles(ed);
     StepReference creating(ed, createWorkFileReference);
