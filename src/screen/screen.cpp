@@ -130,7 +130,7 @@ void updateStatusNumbers(Editor& ed) {
     ed.console.showCursor(false);
     // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
     // put together in place: it is written at every key.
-    std::array<char, 48> text{};
+    std::array<char, 96> text{};  // room for any numbers
     char* out = text.data();
     char* const end = text.data() + text.size();
     auto item = [&](int n) {
