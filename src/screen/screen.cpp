@@ -14,6 +14,24 @@ namespace {
 
 constexpr int figuresColumn = 12;
 
+// The status figures' text, built without allocating.
+class StatusFigures {
+public:
+    void add(char c) {
+        if (size_ < text_.size()) text_[size_++] = c;
+    }
+    void addNumber(long n) {
+        std::array<char, 24> digits{};
+        const char* end = std::to_chars(digits.data(), digits.data() + digits.size(), n).ptr;
+        for (const char* p = digits.data(); p != end; ++p) add(*p);
+    }
+    std::string_view view() const { return {text_.data(), size_}; }
+
+private:
+    std::array<char, 48> text_{};
+    std::size_t size_ = 0;
+};
+
 std::string_view blanks(std::size_t count) {
     static const std::string row(Console::cols, ' ');
     return std::string_view(row).substr(0, count);
@@ -130,27 +148,26 @@ void updateStatusNumbers(Editor& ed) {
     ed.console.showCursor(false);
     // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
     // put together in place: it is written at every key.
-    std::array<char, 96> text{};  // room for any numbers
-    char* out = text.data();
-    char* const end = text.data() + text.size();
-    auto item = [&](int n) {
-        *out++ = n < 0 ? '-' : ' ';
-        out = std::to_chars(out, end, n < 0 ? -static_cast<long>(n) : n).ptr;
-        *out++ = ' ';
+    StatusFigures figures;
+    auto item = [&figures](int n) {
+        figures.add(n < 0 ? '-' : ' ');
+        figures.addNumber(n < 0 ? -static_cast<long>(n) : n);
+        figures.add(' ');
     };
-    *out++ = ' ';
+    figures.add(' ');
     item(s.window.topLine + s.window.cursorRow - 1);
-    *out++ = ',';
+    figures.add(',');
     item(s.window.cursorCol);
-    for (int i = 0; i < 4; ++i) *out++ = ' ';
+    for (int i = 0; i < 4; ++i) figures.add(' ');
     const int figure = memoryFigure(ed.doc);
-    if (figure < 10) *out++ = ' ';
-    out = std::to_chars(out, end, figure).ptr;
-    for (char c : {' ', 'K', ' '}) *out++ = c;
+    if (figure < 10) figures.add(' ');
+    figures.addNumber(figure);
+    for (char c : {' ', 'K', ' '}) figures.add(c);
+    const std::string_view text = figures.view();
     StatusPicture& picture = ed.statusPicture;
     const bool drawnSince = picture.drawn && picture.rowWrites[0] == ed.console.rowWrites(1);
-    const auto length = static_cast<int>(out - text.data());
-    writeAt(ed, 1, figuresColumn, std::string_view(text.data(), static_cast<std::size_t>(length)));
+    const auto length = static_cast<int>(text.size());
+    writeAt(ed, 1, figuresColumn, text);
     if (drawnSince) {
         picture.rowWrites[0] = ed.console.rowWrites(1);
         picture.figuresEnd = std::min(Console::cols + 1, std::max(picture.figuresEnd, figuresColumn + length));
