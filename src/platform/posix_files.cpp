@@ -196,7 +196,8 @@ void copyFile(const std::string& from, const struct stat& source, const std::str
         }
         if (error != 0) break;
     }
-    if (error == 0 && (::fchmod(out, source.st_mode & 07777) != 0 || ::fsync(out) != 0)) error = errno;
+    (void)::fchmod(out, source.st_mode & 07777);  // as far as the file system takes them
+    if (error == 0 && ::fsync(out) != 0) error = errno;
     ::close(in);
     if (::close(out) != 0 && error == 0) error = errno;
     if (error != 0) {
