@@ -97,8 +97,11 @@ FileChoice chooseFile(Editor& ed) {
     Console& con = ed.console;
     StepReference listing(ed, listReference);
     std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
-    if (lessonList.size() > maxListed) lessonList.resize(maxListed);
+    // Sorted before the cut, so that the listed names do not depend on the
+    // directory's own order.
     std::sort(lessonList.begin(), lessonList.end());  // byte values, shorter first
+    const std::size_t unlisted = lessonList.size() > maxListed ? lessonList.size() - maxListed : 0;
+    lessonList.resize(lessonList.size() - unlisted);
     const std::size_t files = lessonList.size();
     lessonList.emplace_back("End");
     if (!s.session.protectedLesson) {
@@ -111,6 +114,7 @@ FileChoice chooseFile(Editor& ed) {
     con.clear();
     con.showCursor(false);
     writeAt(ed, 2, 1, "Choose program to use:");
+    if (unlisted > 0) writeAt(ed, 3, 1, std::to_string(unlisted) + " more: use Enter by name");
     listEntries(ed, lessonList);
     std::size_t choice = static_cast<std::size_t>(readChoice(ed, lessonList.size()));
 

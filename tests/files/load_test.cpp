@@ -69,11 +69,15 @@ TEST(Chooser, ALongNamePushesTheNextEntryToTheNextRow) {
     EXPECT_EQ(t.row(5), rowOf({{20, " 2 )End"}, {40, " 3 )Enter by name"}, {60, " 4 )Edit"}}));
 }
 
-TEST(Chooser, ListsAtMostEightyLessons) {
+TEST(Chooser, ListsTheFirstEightyLessonsInSortOrderAndCountsTheRest) {
     TestEditor t;
     t.dir.write("OKUPAD2.INI", workConfig);
     for (int n = 1; n <= 85; ++n) t.dir.write("work/L" + std::to_string(n) + ".OKU", "x\r\n");
     t.start("<F5>");
+    EXPECT_EQ(t.row(3), rowOf({{1, "5 more: use Enter by name"}}));
+    EXPECT_EQ(t.row(4), rowOf({{1, " 1 )L1"}, {20, " 2 )L10"}, {40, " 3 )L11"}, {60, " 4 )L12"}}));
+    EXPECT_EQ(t.row(23), rowOf({{1, " 77 )L79"}, {20, " 78 )L8"}, {40, " 79 )L80"}, {60, " 80 )L81"}}))
+        << "L82 to L85 and L9 come last in byte order";
     EXPECT_EQ(t.row(24), rowOf({{1, " 81 )End"}, {20, " 82 )Enter by name"}, {40, " 83 )Edit"}}));
     EXPECT_EQ(t.row(25), rowOf({{1, "Enter choice, Press Enter: "}}));
     t.send("<F5>99<Enter>abc<Enter>");
