@@ -10,6 +10,7 @@
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
 #include "platform/command_line.hpp"
+#include "platform/modifier_query.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/posix_processes.hpp"
 #include "platform/terminal.hpp"
@@ -78,7 +79,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     Terminal& terminal = *screen;
-    TerminalKeyboard keyboard(terminal);
+    TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()));
     PosixProcesses processes(terminal);
     TerminalSound sound(terminal, keyboard, timelessTunes());
     Editor ed(console, keyboard, files, processes, sound, joinCommandLine(argc, argv));

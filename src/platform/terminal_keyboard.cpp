@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <utility>
 
 #include "platform/key_decoder.hpp"
 
@@ -26,7 +27,10 @@ std::chrono::milliseconds escapeDelay() {
 }
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(Terminal& terminal) : terminal_(terminal), escDelay_(escapeDelay()) {}
+TerminalKeyboard::TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers)
+    : terminal_(terminal),
+      escDelay_(escapeDelay()),
+      modifiers_(std::move(modifiers)) {}
 
 PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
@@ -42,6 +46,7 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final);
     pendingBytes_.erase(0, decoded.consumed);
+    if (modifiers_) decoded.keys = withHeldControl(std::move(decoded.keys), *modifiers_);
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
 }

@@ -1,18 +1,21 @@
 #pragma once
 #include <chrono>
 #include <deque>
+#include <memory>
 #include <string>
 
 #include "platform/keyboard.hpp"
+#include "platform/modifier_query.hpp"
 #include "platform/terminal.hpp"
 
 namespace okupad {
 
 // Reads keys from the terminal; flushes the display before every wait, but
-// not while more input is already there.
+// not while more input is already there. `modifiers`, where the terminal has
+// them, tell F1-F4 from CTRL-F1-F4.
 class TerminalKeyboard : public Keyboard {
 public:
-    explicit TerminalKeyboard(Terminal& terminal);
+    TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers);
     PcKey readKey() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
@@ -25,6 +28,7 @@ public:
 private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
+    std::unique_ptr<ModifierQuery> modifiers_;
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read
