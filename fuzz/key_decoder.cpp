@@ -1,10 +1,12 @@
 // Arbitrary terminal input bytes through the key decoder, whole and in
-// pieces: it must use up exactly what it decodes and produce only PC keys.
+// pieces, with and without a terminal's own key strings: it must use up
+// exactly what it decodes and produce only PC keys.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/key_decoder.hpp"
 #include "platform/pc_key.hpp"
@@ -19,12 +21,15 @@ void checkKeys(const okupad::DecodedKeys& decoded, std::size_t available) {
         OKUPAD_FUZZ_CHECK(key.isExtended() ? key.code() == 0 : key.code() != 0);
 }
 
-}  // namespace
+// Key strings of terminals whose keys differ from the built-in forms, one
+// beginning another among them.
+const std::vector<okupad::KeyString> terminalKeys = {
+    {"\x1b[P", okupad::key::f4}, {"\x1b[k", okupad::key::ctrlF1}, {"\x1b[224z", okupad::key::f1},
+    {"\x1bp", okupad::key::f1},  {"\x01@\r", okupad::key::f1},    {"\x01" "C\r", okupad::key::f4},
+    {"\x1b[1", okupad::key::home}, {"\x1b[12", okupad::key::f2}};
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-
-    const okupad::DecodedKeys whole = okupad::decodeKeys(bytes, true);
+void decodeWholeAndInPieces(std::string_view bytes, const std::vector<okupad::KeyString>& ownKeys) {
+    const okupad::DecodedKeys whole = okupad::decodeKeys(bytes, true, ownKeys);
     checkKeys(whole, bytes.size());
     OKUPAD_FUZZ_CHECK(whole.consumed == bytes.size());
 
@@ -34,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string pending;
     std::size_t fed = 0;
     auto take = [&](bool final) {
-        okupad::DecodedKeys part = okupad::decodeKeys(pending, final);
+        okupad::DecodedKeys part = okupad::decodeKeys(pending, final, ownKeys);
         checkKeys(part, pending.size());
         pending.erase(0, part.consumed);
         pieces.keys.insert(pieces.keys.end(), part.keys.begin(), part.keys.end());
@@ -50,5 +55,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     OKUPAD_FUZZ_CHECK(pending.empty());
     OKUPAD_FUZZ_CHECK(pieces.keys == whole.keys);
     OKUPAD_FUZZ_CHECK(pieces.bells == whole.bells);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    decodeWholeAndInPieces(bytes, {});
+    decodeWholeAndInPieces(bytes, terminalKeys);
     return 0;
 }

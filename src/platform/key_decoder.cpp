@@ -252,12 +252,32 @@ Step escapeStep(std::string_view bytes, bool final) {
     return dropStep(2);
 }
 
+// A key string of the terminal's own at the front of the input; waiting
+// while the input may still become one.
+std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
+    const KeyString* longest = nullptr;
+    bool mayGrow = false;
+    for (const KeyString& k : terminalKeys) {
+        if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) >= 0x20) continue;
+        if (bytes.substr(0, k.bytes.size()) == k.bytes) {
+            if (longest == nullptr || k.bytes.size() > longest->bytes.size()) longest = &k;
+        } else if (bytes.size() < k.bytes.size() && std::string_view(k.bytes).substr(0, bytes.size()) == bytes) {
+            mayGrow = true;
+        }
+    }
+    if (mayGrow && !final) return waitStep();
+    if (longest != nullptr) return keyStep(longest->bytes.size(), longest->key);
+    return std::nullopt;
+}
+
 }  // namespace
 
-DecodedKeys decodeKeys(std::string_view bytes, bool final) {
+DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
     DecodedKeys result;
     while (result.consumed < bytes.size()) {
-        Step step = nextStep(bytes.substr(result.consumed), final);
+        const std::string_view rest = bytes.substr(result.consumed);
+        const std::optional<Step> own = terminalKeyStep(rest, final, terminalKeys);
+        const Step step = own ? *own : nextStep(rest, final);
         if (step.kind == Step::incomplete) break;
         if (step.kind == Step::key) result.keys.push_back(step.pcKey);
         if (step.kind == Step::bell) ++result.bells;

@@ -2,6 +2,7 @@
 // Terminal input bytes to PC keys. A pure function so that every terminal's
 // byte sequences can be tested as tables, whatever TERM says.
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,10 +16,20 @@ struct DecodedKeys {
     int bells = 0;                  // characters CP437 lacks (each rings the bell)
 };
 
+// The bytes that one terminal's description gives for a PC key.
+struct KeyString {
+    std::string bytes;
+    PcKey key;
+};
+
 // Decodes as much of `bytes` as forms whole keys. When `final` is false, a
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it
 // is decoded as it stands, a lone ESC becoming the Esc key.
-DecodedKeys decodeKeys(std::string_view bytes, bool final);
+// `terminalKeys` come before the built-in sequences, the longest first. Only
+// sequences of two or more bytes that begin with a control character (ESC,
+// or CTRL-A on the Wyse terminals) are used: a single control character stays
+// the CTRL key of its command.
+DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys = {});
 
 }  // namespace okupad

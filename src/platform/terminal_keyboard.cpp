@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "platform/key_decoder.hpp"
+#include "platform/terminfo.hpp"
 
 namespace okupad {
 
@@ -30,7 +31,8 @@ std::chrono::milliseconds escapeDelay() {
 TerminalKeyboard::TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers)
     : terminal_(terminal),
       escDelay_(escapeDelay()),
-      modifiers_(std::move(modifiers)) {}
+      modifiers_(std::move(modifiers)),
+      terminalKeys_(readTerminalKeys(terminal.inputFd())) {}
 
 PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
@@ -44,7 +46,7 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 }
 
 void TerminalKeyboard::decode(bool final) {
-    DecodedKeys decoded = decodeKeys(pendingBytes_, final);
+    DecodedKeys decoded = decodeKeys(pendingBytes_, final, terminalKeys_);
     pendingBytes_.erase(0, decoded.consumed);
     if (modifiers_) decoded.keys = withHeldControl(std::move(decoded.keys), *modifiers_);
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());

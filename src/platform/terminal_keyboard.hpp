@@ -3,7 +3,9 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/key_decoder.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/modifier_query.hpp"
 #include "platform/terminal.hpp"
@@ -29,6 +31,7 @@ private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::unique_ptr<ModifierQuery> modifiers_;
+    std::vector<KeyString> terminalKeys_;  // from the terminal's terminfo entry
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read

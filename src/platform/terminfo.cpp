@@ -2,6 +2,7 @@
 
 #include <term.h>
 
+#include <array>
 #include <stdexcept>
 
 namespace okupad {
@@ -39,7 +40,32 @@ int number(const char* name) {
 
 bool flag(const char* name) { return tigetflag(name) > 0; }
 
+struct KeyCapability {
+    const char* name;
+    PcKey key;
+};
+constexpr std::array<KeyCapability, 24> keyCapabilities = {{
+    {"kf1", key::f1},      {"kf2", key::f2},      {"kf3", key::f3},      {"kf4", key::f4},
+    {"kf5", key::f5},      {"kf6", key::f6},      {"kf7", key::f7},      {"kf8", key::f8},
+    {"kf9", key::f9},      {"kf10", key::f10},    {"kf25", key::ctrlF1}, {"kf26", key::ctrlF2},
+    {"kf27", key::ctrlF3}, {"kf28", key::ctrlF4}, {"kcuu1", key::up},    {"kcud1", key::down},
+    {"kcub1", key::left},  {"kcuf1", key::right}, {"khome", key::home},  {"kend", key::end},
+    {"kpp", key::pgUp},    {"knp", key::pgDn},    {"kich1", key::ins},   {"kdch1", key::del},
+}};
+
 }  // namespace
+
+std::vector<KeyString> readTerminalKeys(int fd) {
+    int status = 0;
+    if (setupterm(nullptr, fd, &status) != 0) return {};
+    std::vector<KeyString> keys;
+    for (const KeyCapability& capability : keyCapabilities) {
+        std::string bytes = text(capability.name);
+        if (!bytes.empty()) keys.push_back({std::move(bytes), capability.key});
+    }
+    del_curterm(cur_term);
+    return keys;
+}
 
 TerminalCapabilities readTerminfo(int fd) {
     int status = 0;

@@ -1,6 +1,9 @@
 #pragma once
 // What a terminal can do and the sequences that do it, from its terminfo entry.
 #include <string>
+#include <vector>
+
+#include "platform/key_decoder.hpp"
 
 namespace okupad {
 
@@ -50,6 +53,10 @@ struct TerminalCapabilities {
 // The entry of $TERM. Throws std::runtime_error when there is none or the
 // terminal cannot place its cursor.
 TerminalCapabilities readTerminfo(int fd);
+
+// The key strings of $TERM's entry for the PC keys the editor uses (F1-F10,
+// CTRL-F1-F4 as F25-F28, the cursor block); empty when there is no entry.
+std::vector<KeyString> readTerminalKeys(int fd);
 
 // A template with its parameters put in and any padding left out.
 std::string formatCapability(const std::string& capability, int first, int second = 0);

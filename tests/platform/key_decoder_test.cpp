@@ -174,6 +174,80 @@ INSTANTIATE_TEST_SUITE_P(
                     DecodeCase{"intermediates", esc + "[1 q" + "k", {"k"}},
                     DecodeCase{"overlong", esc + "[" + std::string(100, '1') + "~" + "k", {"k"}}));
 
+// Key strings from a terminal's terminfo entry (as infocmp shows them) come
+// before the built-in sequences.
+const std::vector<KeyString> xtermSco = {
+    {esc + "[M", key::f1},     {esc + "[N", key::f2},     {esc + "[O", key::f3},     {esc + "[P", key::f4},
+    {esc + "[Q", key::f5},     {esc + "[V", key::f10},    {esc + "[k", key::ctrlF1}, {esc + "[n", key::ctrlF4},
+    {esc + "[A", key::up},     {esc + "[H", key::home},   {esc + "[F", key::end},    {esc + "[I", key::pgUp},
+    {esc + "[G", key::pgDn},   {esc + "[L", key::ins},    {"\x7f", key::del}};
+const std::vector<KeyString> sun = {{esc + "[224z", key::f1}, {esc + "[227z", key::f4}, {esc + "[214z", key::home},
+                                    {esc + "[220z", key::end}, {esc + "[247z", key::ins}};
+const std::vector<KeyString> hpterm = {{esc + "p", key::f1}, {esc + "s", key::f4}, {esc + "A", key::up},
+                                       {esc + "P", key::del}, {esc + "h", key::home}, {esc + "V", key::pgUp}};
+const std::vector<KeyString> wy60 = {{"\x01@\r", key::f1}, {"\x01" "C\r", key::f4}, {"\x0b", key::up},
+                                     {"\n", key::down},      {esc + "W", key::del},     {esc + "Q", key::ins}};
+// Where one string begins another, the longer one is the key.
+const std::vector<KeyString> nested = {{esc + "[1", key::f1}, {esc + "[12", key::f2}};
+
+struct TerminalKeysCase {
+    const char* name;
+    const std::vector<KeyString>* terminalKeys;
+    std::string bytes;
+    Keys keys;
+};
+
+void PrintTo(const TerminalKeysCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalKeys : public testing::TestWithParam<TerminalKeysCase> {};
+
+TEST_P(TerminalKeys, ComeBeforeTheBuiltInSequences) {
+    const TerminalKeysCase& c = GetParam();
+    DecodedKeys decoded = decodeKeys(c.bytes, true, *c.terminalKeys);
+    EXPECT_EQ(decoded.keys, c.keys);
+    EXPECT_EQ(decoded.consumed, c.bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminfo, TerminalKeys,
+    testing::Values(
+        TerminalKeysCase{"xtermScoFunctionKeys", &xtermSco, esc + "[M" + esc + "[N" + esc + "[O" + esc + "[P" + esc + "[V",
+                         {key::f1, key::f2, key::f3, key::f4, key::f10}},
+        TerminalKeysCase{"xtermScoCtrlF", &xtermSco, esc + "[k" + esc + "[n", {key::ctrlF1, key::ctrlF4}},
+        TerminalKeysCase{"xtermScoCursorBlock", &xtermSco, esc + "[I" + esc + "[G" + esc + "[L" + esc + "[F",
+                         {key::pgUp, key::pgDn, key::ins, key::end}},
+        TerminalKeysCase{"xtermScoOtherSequencesBuiltIn", &xtermSco, esc + "[B" + esc + "[3~" + esc + "q",
+                         {key::down, key::del, ext(16)}},
+        TerminalKeysCase{"singleControlStaysACtrlKey", &xtermSco, "\x7f", {key::backspace}},
+        TerminalKeysCase{"sun", &sun, esc + "[224z" + esc + "[227z" + esc + "[214z" + esc + "[247z",
+                         {key::f1, key::f4, key::home, key::ins}},
+        TerminalKeysCase{"hpterm", &hpterm, esc + "p" + esc + "s" + esc + "A" + esc + "P" + esc + "V",
+                         {key::f1, key::f4, key::up, key::del, key::pgUp}},
+        TerminalKeysCase{"hptermOtherLettersStayAlt", &hpterm, esc + "q", {ext(16)}},
+        TerminalKeysCase{"wy60FunctionKeys", &wy60, "\x01@\r\x01" "C\r", {key::f1, key::f4}},
+        TerminalKeysCase{"wy60ControlCharactersStayCtrlKeys", &wy60, "\x0b\n\x01x", {"\x0b", "\n", "\x01", "x"}},
+        TerminalKeysCase{"wy60EscapeKeys", &wy60, esc + "W" + esc + "Q", {key::del, key::ins}},
+        TerminalKeysCase{"longestFirst", &nested, esc + "[12" + esc + "[1" + "x", {key::f2, key::f1, "x"}}));
+
+TEST(KeyDecoder, WaitsWhileTheInputMayBecomeATerminalKey) {
+    const std::vector<std::pair<std::string, const std::vector<KeyString>*>> beginnings = {
+        {"\x01", &wy60}, {"\x01@", &wy60}, {esc + "[22", &sun}, {esc + "[1", &nested}};
+    for (const auto& [bytes, table] : beginnings) {
+        DecodedKeys held = decodeKeys(bytes, false, *table);
+        EXPECT_EQ(held.consumed, 0U) << "after " << bytes.size() << " bytes";
+        EXPECT_TRUE(held.keys.empty());
+    }
+    const std::string whole = "a\x01@\rb" + esc + "[227z" + esc + "[12c";
+    const std::vector<KeyString> both = {wy60[0], sun[1], nested[1]};
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+        DecodedKeys first = decodeKeys(whole.substr(0, cut), false, both);
+        DecodedKeys second = decodeKeys(whole.substr(first.consumed), true, both);
+        Keys keys(first.keys);
+        keys.insert(keys.end(), second.keys.begin(), second.keys.end());
+        EXPECT_EQ(keys, (Keys{"a", key::f1, "b", key::f4, key::f2, "c"})) << "cut at " << cut;
+    }
+}
+
 // Input that may still continue waits for more bytes unless the input is final.
 struct PartialCase {
     const char* name;
