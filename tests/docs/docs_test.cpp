@@ -68,6 +68,13 @@ TEST(ManPage, RendersWithoutWarnings) {
     EXPECT_EQ(groff.output, "");
 }
 
+TEST(ManPage, PassesMandocsLint) {
+    if (std::system("command -v mandoc >/dev/null 2>&1") != 0) GTEST_SKIP() << "mandoc is not installed";
+    Outcome lint = run("mandoc -T lint -W warning '" + manPage + "' 2>&1");
+    EXPECT_EQ(lint.output, "") << "a date mandoc cannot parse shows here too";
+    EXPECT_EQ(lint.status, 0);
+}
+
 TEST(ManPage, HasTheUsualSectionsInOrderAndEveryCommandKey) {
     if (!groffAvailable()) GTEST_SKIP() << "groff is not installed";
     Outcome groff = run("groff -man -Tutf8 -P-cbou '" + manPage + "' 2>/dev/null");
