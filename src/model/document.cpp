@@ -9,63 +9,169 @@ namespace okupad {
 namespace {
 constexpr int documentReference = 1201;
 const std::string emptyLine;
+
+std::size_t sizeOf(const SharedLine& line) { return line ? line->size() : 0; }
+
+bool sameText(const SharedLine& a, const SharedLine& b) { return a == b || (a && b && *a == *b); }
+
+// The slots that hold the text: up to lastLine, and on to the last slot that
+// holds anything (none holds anything after `highWater`).
+int extentOf(const std::vector<SharedLine>& lines, int lastLine, int highWater) {
+    int end = std::max(lastLine, highWater);
+    while (end > lastLine && !lines[end]) --end;
+    return end;
+}
+
+// Slots first..first + removed - 1 become `inserted`; the table keeps its
+// size, and what falls off its end is empty.
+void splice(std::vector<SharedLine>& lines, int first, std::size_t removed, const std::vector<SharedLine>& inserted) {
+    const auto at = lines.begin() + first;
+    lines.erase(at, at + static_cast<std::ptrdiff_t>(removed));
+    lines.insert(lines.begin() + first, inserted.begin(), inserted.end());
+    lines.resize(Document::maxLines + 1);
+}
+
 }  // namespace
 
-Document::Document() : lines_(maxLines + 1) {}
+Document::Document() : lines_(maxLines + 1), base_(maxLines + 1) {}
 
 const std::string& Document::line(int n) const {
-    if (n < 1 || n > highWater_) return emptyLine;
-    return lines_[n];
+    if (n < 1 || n > highWater_ || !lines_[n]) return emptyLine;
+    return *lines_[n];
+}
+
+void Document::release(int n) {
+    usedBytes_ -= sizeOf(lines_[n]);
+    lines_[n].reset();
+}
+
+void Document::touched(int from, int to) {
+    touchedFrom_ = std::max(1, std::min(touchedFrom_, from));
+    touchedTo_ = std::min(maxLines, std::max(touchedTo_, to));
 }
 
 void Document::setLine(int n, std::string text) {
     if (n < 1 || n > maxLines) throw EditorError(err::badArgument, documentReference);
-    std::string& slot = lines_[n];
-    if (!roomFor(text.size(), slot.size()))
+    SharedLine& slot = lines_[n];
+    const std::size_t old = sizeOf(slot);
+    if (!roomFor(text.size(), old))
         throw EditorError(err::textMemoryFull, documentReference);
-    if (slot == text) return;
-    usedBytes_ = usedBytes_ - slot.size() + text.size();
-    slot = std::move(text);
-    ++revision_;
-    if (!slot.empty()) highWater_ = std::max(highWater_, n);
+    if (text.empty() ? !slot : slot && *slot == text) return;
+    usedBytes_ = usedBytes_ - old + text.size();
+    slot = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
+    touched(n, n);
+    newRevision();
+    if (slot) highWater_ = std::max(highWater_, n);
 }
 
 void Document::setLastLine(int n) {
     if (n < 0 || n > maxLines) throw EditorError(err::badArgument, documentReference);
-    if (n != lastLine_) ++revision_;
+    if (n == lastLine_) return;
+    touched(std::min(n, lastLine_) + 1, std::max(n, lastLine_));
     lastLine_ = n;
+    newRevision();
 }
 
 void Document::shiftLines(int start, int count) {
+    if (count > 0 && lastLine_ + count > maxLines) throw EditorError(err::badArgument, documentReference);
+    const int from = std::max(start, 1);
+    // A line moved onto a slot replaces whatever the slot held.
     if (count > 0) {
-        if (lastLine_ + count > maxLines) throw EditorError(err::badArgument, documentReference);
-        for (int a = lastLine_; a >= std::max(start, 1); --a) {
-            std::swap(lines_[a + count], lines_[a]);
-            setLine(a, {});
+        for (int a = lastLine_; a >= from; --a) {
+            release(a + count);
+            lines_[a + count] = std::move(lines_[a]);
         }
     } else if (count < 0) {
-        for (int a = std::max(start, 1); a <= lastLine_; ++a) {
-            if (a + count >= 1) {
-                setLine(a + count, {});
-                std::swap(lines_[a + count], lines_[a]);
-            } else {
-                setLine(a, {});
+        for (int a = from; a <= lastLine_; ++a) {
+            if (a + count < 1) {
+                release(a);
+                continue;
             }
+            release(a + count);
+            lines_[a + count] = std::move(lines_[a]);
         }
     }
-    ++revision_;
     highWater_ = std::max({highWater_, lastLine_ + std::max(count, 0)});
     lastLine_ = std::clamp(lastLine_ + count, 0, maxLines);
-    for (int a = lastLine_ + 1; a <= highWater_; ++a) setLine(a, {});
+    for (int a = lastLine_ + 1; a <= highWater_; ++a) release(a);
     highWater_ = std::min(highWater_, lastLine_);
+    linesMoved_ = true;
+    touched(std::min(from + std::min(count, 0), lastLine_ + 1), maxLines);
+    newRevision();
 }
 
 void Document::clear() {
-    for (int a = 1; a <= highWater_; ++a) lines_[a].clear();
+    for (int a = 1; a <= highWater_; ++a) lines_[a].reset();
     usedBytes_ = 0;
     lastLine_ = 0;
-    ++revision_;
     highWater_ = 0;
+    linesMoved_ = true;
+    touched(1, maxLines);
+    newRevision();
+}
+
+std::optional<LineChange> Document::takeChange() {
+    if (revision_ == baseRevision_) return std::nullopt;
+    const int end = extentOf(lines_, lastLine_, highWater_);
+    const int baseEnd = extentOf(base_, baseLastLine_, baseHighWater_);
+    // Before touchedFrom_ both texts hold the same lines in the same slots;
+    // when no line moved, so do the slots after touchedTo_.
+    int first = std::min(touchedFrom_, std::min(end, baseEnd) + 1);
+    int lastNow = end;
+    int lastBase = baseEnd;
+    if (!linesMoved_ && end == baseEnd) lastNow = lastBase = std::min(touchedTo_, end);
+    while (first <= lastNow && first <= lastBase && sameText(lines_[first], base_[first])) ++first;
+    while (lastNow >= first && lastBase >= first && sameText(lines_[lastNow], base_[lastBase])) {
+        --lastNow;
+        --lastBase;
+    }
+
+    std::optional<LineChange> change;
+    if (first <= lastNow || first <= lastBase || lastLine_ != baseLastLine_) {
+        change = LineChange{};
+        change->first = first <= std::max(lastNow, lastBase) ? first : std::min(lastLine_, baseLastLine_) + 1;
+        if (first <= lastBase) change->before.assign(base_.begin() + first, base_.begin() + lastBase + 1);
+        if (first <= lastNow) change->after.assign(lines_.begin() + first, lines_.begin() + lastNow + 1);
+        change->lastLineBefore = baseLastLine_;
+        change->lastLineAfter = lastLine_;
+        change->revisionBefore = baseRevision_;
+        change->revisionAfter = revision_;
+        splice(base_, change->first, change->before.size(), change->after);
+    } else {
+        // Written and written back: the text, and so its revision, is the one before.
+        revision_ = baseRevision_;
+    }
+    startChange();
+    return change;
+}
+
+void Document::startChange() {
+    baseLastLine_ = lastLine_;
+    baseHighWater_ = highWater_;
+    baseRevision_ = revision_;
+    touchedFrom_ = maxLines + 1;
+    touchedTo_ = 0;
+    linesMoved_ = false;
+}
+
+void Document::restore(int first, std::size_t removed, const std::vector<SharedLine>& inserted, int lastLine,
+                       std::uint64_t revision) {
+    for (std::size_t i = 0; i < removed; ++i) usedBytes_ -= sizeOf(lines_[first + static_cast<int>(i)]);
+    for (const SharedLine& line : inserted) usedBytes_ += sizeOf(line);
+    splice(lines_, first, removed, inserted);
+    lastLine_ = lastLine;
+    highWater_ = extentOf(lines_, lastLine_, maxLines);
+    revision_ = revision;
+    base_ = lines_;
+    startChange();
+}
+
+void Document::revert(const LineChange& change) {
+    restore(change.first, change.after.size(), change.before, change.lastLineBefore, change.revisionBefore);
+}
+
+void Document::reapply(const LineChange& change) {
+    restore(change.first, change.before.size(), change.after, change.lastLineAfter, change.revisionAfter);
 }
 
 }  // namespace okupad

@@ -2,12 +2,33 @@
 // The text store: a fixed table of 1500 lines numbered from 1, of which
 // lines 1..lastLine() are the document. Stored text is counted against a
 // fixed text memory, whose free part the status line shows.
+//
+// Lines are held as shared immutable strings, and the document notes which
+// slots a change touched, so that the record of a change keeps only the lines
+// it changed while every other line stays shared with the text.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace okupad {
+
+using SharedLine = std::shared_ptr<const std::string>;  // null for an empty line
+
+// What one change did: lines first..first + before.size() - 1 of the text
+// before it became `after`, and lastLine and the revision went from their
+// first value to their second.
+struct LineChange {
+    int first = 1;
+    std::vector<SharedLine> before;
+    std::vector<SharedLine> after;
+    int lastLineBefore = 0;
+    int lastLineAfter = 0;
+    std::uint64_t revisionBefore = 0;
+    std::uint64_t revisionAfter = 0;
+};
 
 class Document {
 public:
@@ -37,15 +58,43 @@ public:
     }
     // Highest slot that may hold text; every slot above it is empty.
     int usedSlots() const { return highWater_; }
-    // Changes with every change of the text, so a saved state can be recognised.
+    // Names the text: a text never gets a revision another text had, and
+    // going back to an earlier text gives its revision back.
     std::uint64_t revision() const { return revision_; }
 
+    // What changed since the last call; no value when the text is as it was.
+    // The text as it stands is where the next change begins.
+    std::optional<LineChange> takeChange();
+    // The text as it was before a change, from the text just after it (the
+    // change taken last, or made again last), and the other way round;
+    // neither counts as a change itself.
+    void revert(const LineChange& change);
+    void reapply(const LineChange& change);
+
 private:
-    std::vector<std::string> lines_;
+    void release(int n);
+    void touched(int from, int to);
+    void newRevision() { revision_ = ++lastRevision_; }
+    void restore(int first, std::size_t removed, const std::vector<SharedLine>& inserted, int lastLine,
+                 std::uint64_t revision);
+    void startChange();
+
+    std::vector<SharedLine> lines_;
     int lastLine_ = 0;
     int highWater_ = 0;
     std::size_t usedBytes_ = 0;
     std::uint64_t revision_ = 0;
+    std::uint64_t lastRevision_ = 0;
+
+    // The text where the change being made began, and what it has touched:
+    // the slots written, and whether lines moved from slot to slot.
+    std::vector<SharedLine> base_;
+    int baseLastLine_ = 0;
+    int baseHighWater_ = 0;
+    std::uint64_t baseRevision_ = 0;
+    int touchedFrom_ = maxLines + 1;
+    int touchedTo_ = 0;
+    bool linesMoved_ = false;
 };
 
 }  // namespace okupad
