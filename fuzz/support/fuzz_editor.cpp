@@ -9,6 +9,7 @@
 
 #include "model/document.hpp"
 #include "app/main_loop.hpp"
+#include "screen/changes.hpp"
 #include "screen/screen.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
@@ -132,6 +133,7 @@ void FuzzEditor::run() {
         } catch (const DosError& e) {
             at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
         }
+        startHistory(ed);
         for (;;) {
             try {
                 if (at == ResumePoint::loopTop) checkLoopTop(ed);

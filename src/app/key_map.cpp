@@ -8,6 +8,7 @@
 #include "blocks/mark_copy.hpp"
 #include "editing/movement.hpp"
 #include "editing/typing.hpp"
+#include "editing/undo.hpp"
 #include "files/lesson_run.hpp"
 #include "files/load.hpp"
 #include "files/outside.hpp"
@@ -52,6 +53,8 @@ constexpr std::array keyBindings = {
     KeyBinding{key::ctrl('K'), "Next menu", menuCommand, 1311, leftAlone},
     KeyBinding{key::ctrl('L'), "Line length", setLineLength, 4201, leftAlone},
     KeyBinding{key::ctrl('Y'), "Delete line", deleteLineCommand, 2102, leftAlone},
+    KeyBinding{key::ctrl('U'), "Undo", undoCommand, 1611, storedFirst},
+    KeyBinding{key::ctrl('E'), "Redo", redoCommand, 1612, storedFirst},
     KeyBinding{key::ctrl('A'), "Upper case", upperCaseCommand, 1605, leftAlone},
     KeyBinding{key::ctrl('Z'), "Lower case", lowerCaseCommand, 1606, leftAlone},
     KeyBinding{key::ctrl('W'), "Delete word", deleteWordCommand, 2104, storedFirst},

@@ -9,6 +9,7 @@
 #include "app/key_map.hpp"
 #include "editing/typing.hpp"
 #include "model/editor_error.hpp"
+#include "screen/changes.hpp"
 #include "screen/screen.hpp"
 #include "screen/step_reference.hpp"
 
@@ -58,6 +59,7 @@ ResumePoint awaitKey(Editor& ed) {
     // An ALT key is examined again as the character it stands for.
     for (;;) {
         if (key.isPrintable()) {
+            beforeKey(ed);
             ed.state.wrap.blankTyped = key == PcKey::character(' ');
             return typeCharacter(ed, key);
         }
@@ -75,6 +77,7 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     const KeyBinding* binding = bindingOf(key);
     if (binding == nullptr) return ResumePoint::awaitKey;
     StepReference running(ed, binding->reference);
+    beforeKey(ed);
     if (binding->typedRow == RowFirst::storedFirst) commitRow(ed);
     return binding->handler(ed);
 }

@@ -6,6 +6,7 @@
 #include "model/blanks.hpp"
 #include "model/text_form.hpp"
 #include "app/alt_keys.hpp"
+#include "screen/changes.hpp"
 #include "screen/screen.hpp"
 #include "app/error_recovery.hpp"
 #include "files/load.hpp"
@@ -183,6 +184,7 @@ void runEditor(Editor& ed) {
     } catch (const DosError& e) {
         entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
     }
+    startHistory(ed);
     mainLoop(ed, entry);
 }
 

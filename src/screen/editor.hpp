@@ -5,6 +5,7 @@
 
 #include "model/document.hpp"
 #include "model/editor_state.hpp"
+#include "model/undo_history.hpp"
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"
@@ -23,6 +24,7 @@ struct Editor {
     Document doc;
     TypedRow typedRow;
     StatusPicture statusPicture;
+    UndoHistory history;
     Console& console;
     Keyboard& keyboard;
     Files& files;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/text_form.hpp"
+#include "screen/changes.hpp"
 
 namespace okupad {
 
@@ -214,6 +215,7 @@ void storeRow(Editor& ed) {
     const WindowState& w = ed.state.window;
     if (ed.typedRow.store(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1) == TypedRow::Stored::lineAtNewEnd)
         drawEndMarkers(ed);
+    rowStored(ed);
 }
 
 void commitRow(Editor& ed) {
@@ -222,6 +224,7 @@ void commitRow(Editor& ed) {
     TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1);
     if (stored == TypedRow::Stored::notTyped) return;
     if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
+    rowStored(ed);
     if (s.block.shown) {
         s.block.shown = false;
         redrawWindow(ed);

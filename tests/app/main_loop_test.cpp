@@ -31,7 +31,7 @@ TEST(MainLoop, KeysWithoutACommandChangeNothing) {
     t.start("ab");
     auto before = screenRows(t);
     int col = t.ed.state.window.cursorCol;
-    t.send("<^B><^E><#28><#0><ext200><ext1>");
+    t.send("<^B><^O><#28><#0><ext200><ext1>");
     EXPECT_EQ(screenRows(t), before);
     EXPECT_EQ(t.console.cursorCol(), col);
 }

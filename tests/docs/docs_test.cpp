@@ -54,7 +54,7 @@ bool groffAvailable() { return std::system("command -v groff >/dev/null 2>&1") =
 const std::vector<std::string> commandKeys = {
     "Esc",    "F1",      "F2",      "F3",      "F4",      "F5",     "F6",     "F7",     "F8",
     "F9",     "F10",     "CTRL-A",  "CTRL-C",  "CTRL-D",  "CTRL-F", "CTRL-G", "CTRL-J", "CTRL-K",
-    "CTRL-L", "CTRL-R",  "CTRL-S",  "CTRL-T",  "CTRL-W",  "CTRL-Y", "CTRL-Z", "CTRL-F1", "CTRL-F2",
+    "CTRL-L", "CTRL-R",  "CTRL-S",  "CTRL-T",  "CTRL-U",  "CTRL-E", "CTRL-W", "CTRL-Y", "CTRL-Z", "CTRL-F1", "CTRL-F2",
     "CTRL-F3", "CTRL-F4", "Up",     "Down",    "Left",    "Right",  "PgUp",   "PgDn",   "Home",
     "End",    "Tab",     "Ins",     "Del",     "Backspace", "Enter", "ALT-key",
 };

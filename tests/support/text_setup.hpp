@@ -8,11 +8,13 @@
 
 namespace okupad::test {
 
-// Lines 1..n of the document become `lines`; the window is redrawn.
+// Lines 1..n of the document become `lines`, the text undo goes back to;
+// the window is redrawn.
 inline void loadLines(TestEditor& t, const std::vector<std::string>& lines) {
     t.ed.doc.clear();
     for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
     t.ed.doc.setLastLine(static_cast<int>(lines.size()));
+    t.ed.doc.takeChange();  // the text a test starts from is no change to undo
     redrawWindow(t.ed);
 }
 

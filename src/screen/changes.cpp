@@ -1,0 +1,40 @@
+#include "screen/changes.hpp"
+
+#include <optional>
+#include <utility>
+
+#include "screen/window.hpp"
+
+namespace okupad {
+
+namespace {
+
+TextPlace cursorPlace(const Editor& ed) { return {cursorLine(ed), ed.state.window.cursorCol}; }
+
+void openChange(Editor& ed) {
+    ed.history.openedAt = cursorPlace(ed);
+    ed.history.nameAtOpen = ed.state.session.documentName;
+}
+
+}  // namespace
+
+void startHistory(Editor& ed) {
+    ed.doc.takeChange();
+    openChange(ed);
+}
+
+void closeChange(Editor& ed) {
+    UndoHistory& history = ed.history;
+    if (std::optional<LineChange> lines = ed.doc.takeChange())
+        history.record({std::move(*lines), history.openedAt, cursorPlace(ed), history.nameAtOpen,
+                        ed.state.session.documentName});
+    openChange(ed);
+}
+
+void beforeKey(Editor& ed) {
+    if (!ed.typedRow.typed()) closeChange(ed);
+}
+
+void rowStored(Editor& ed) { closeChange(ed); }
+
+}  // namespace okupad
