@@ -734,6 +734,8 @@ class Bench:
                 fig["notes"].append("%d lines: the fill did not change the text" % size)
             self.finish(session, work)
 
+            self.undo_session(profile, lesson, size, fig)
+
         for count in (20, 2000):
             files = [("L%04d.OKU" % i, [SHORT_LINE]) for i in range(1, count + 1)]
             session, work, _ = self.start(profile, files, [])
@@ -744,6 +746,59 @@ class Bench:
                 fig["notes"].append("F5 over %d files did not list them" % count)
             self.finish(session, work)
         return fig
+
+
+    def undo_session(self, profile, lesson, size, fig):
+        """A session that types, deletes, replaces and fills, then types on an
+        empty row with all of that in the undo history, undoes everything and
+        saves: the file must be the original. Its peak memory is compared with
+        a session that only loads and saves the lesson."""
+        files = [("LESSON.OKU", lesson)]
+        shown = lambda s, first=lesson[0][:24]: s.contains(first)  # noqa: E731
+        save = ["<f7>", "<enter>", "R"]
+        original = "".join(line + "\r\n" for line in lesson).encode("ascii")
+
+        def saved_text(session, work):
+            session.steps(save, self.quiet)
+            session.key("Y", self.slow_quiet)
+            # The backup shows that the save replaced the lesson.
+            if not os.path.exists(os.path.join(work, "LESSON.BAK")):
+                return None
+            with open(os.path.join(work, "LESSON.OKU"), "rb") as f:
+                return f.read()
+
+        session, work, startup = self.start(profile, files, ["LESSON.OKU"], shown)
+        if startup is None:
+            fig["notes"].append("%d lines: no lesson on the first screen" % size)
+            self.finish(session, work)
+            return
+        saved_text(session, work)
+        plain = session.peak_memory_kb()
+        self.finish(session, work)
+
+        session, work, _ = self.start(profile, files, ["LESSON.OKU"], shown)
+        changes = []
+        for _ in range(self.args.counts["undo_rounds"]):
+            changes += ["<down>"] * 3 + list(INSERTED) + ["<down>"]  # inserting, the line overflows
+            changes += ["<enter>", "\x19", "\x19", "\x17", "\x04"]  # Enter, CTRL-Y twice, CTRL-W, CTRL-D
+            changes += ["<f2>", "4", "<enter>", "\x06", "<pgdn>"]  # four lines deleted, a fill
+        changes += ["<f3>", "\x12", "the/THE", "<enter>", "N", "<f3>"]  # every "the" replaced
+        changes += ["<enter>", "<up>", "<ins>"]
+        session.steps(changes, self.quiet)
+        record = []
+        self.keys(session, list(TYPED[:self.args.counts["typeover"]]), record)
+        # More CTRL-U than changes: the last ones ring the bell.
+        session.send("\x15" * (len(changes) + len(record) + 10))
+        session.settle(self.slow_quiet, wait_first=1.0, limit=30.0)
+        text = saved_text(session, work)
+        peak = session.peak_memory_kb()
+        self.finish(session, work)
+        if text != original:
+            fig["notes"].append("%d lines: undoing everything did not give back the lesson" % size)
+            return
+        fig["undo_typing_%d" % size] = median_ms(record)
+        if peak and plain:
+            fig["undo_rss_%d" % size] = (peak - plain) / 1024
 
 
 def ms(seconds):
@@ -801,6 +856,8 @@ SCALING = [
     ("replacing every match (ms)", "replace_%d", (100, 1500), []),
     ("filling the lesson as one paragraph (ms)", "fill_%d", (100, 1500), []),
     ("F5 list of 20 / 2000 files (ms)", "f5_%d", (20, 2000), [("max", 2.0)]),
+    ("typing with the undo history full (ms)", "undo_typing_%d", (100, 1500), []),
+    ("memory the undo history adds (MB)", "undo_rss_%d", (100, 1500), [("max", 1.0)]),
 ]
 
 
@@ -948,11 +1005,11 @@ def main():
 
     runs_wanted = args.runs or (1 if args.quick else 3)
     if args.quick:
-        args.counts = {"down": 30, "pgdn": 3, "pairs": 1, "insert": 5, "typeover": 5}
+        args.counts = {"down": 30, "pgdn": 3, "pairs": 1, "insert": 5, "typeover": 5, "undo_rounds": 1}
         args.bursts = [(100 * 1024, "100kb")]
         args.idle = 0.3
     else:
-        args.counts = {"down": 200, "pgdn": 60, "pairs": 10, "insert": 50, "typeover": 70}
+        args.counts = {"down": 200, "pgdn": 60, "pairs": 10, "insert": 50, "typeover": 70, "undo_rounds": 6}
         args.bursts = [(100 * 1024, "100kb"), (1024 * 1024, "1mb")]
         args.idle = 3.0
     lesson, term = make_lesson()
