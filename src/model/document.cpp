@@ -1,6 +1,7 @@
 #include "model/document.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 #include "model/editor_error.hpp"
 
@@ -11,6 +12,12 @@ constexpr int documentReference = 1201;
 const std::string emptyLine;
 
 std::size_t sizeOf(const SharedLine& line) { return line ? line->size() : 0; }
+
+template <typename Lines>
+std::size_t bytesOf(Lines begin, Lines end) {
+    return std::accumulate(begin, end, std::size_t{0},
+                           [](std::size_t sum, const SharedLine& text) { return sum + sizeOf(text); });
+}
 
 bool sameText(const SharedLine& a, const SharedLine& b) { return a == b || (a && b && *a == *b); }
 
@@ -156,8 +163,9 @@ void Document::startChange() {
 
 void Document::restore(int first, std::size_t removed, const std::vector<SharedLine>& inserted, int lastLine,
                        std::uint64_t revision) {
-    for (std::size_t i = 0; i < removed; ++i) usedBytes_ -= sizeOf(lines_[first + static_cast<int>(i)]);
-    for (const SharedLine& line : inserted) usedBytes_ += sizeOf(line);
+    const auto from = lines_.begin() + first;
+    usedBytes_ = usedBytes_ - bytesOf(from, from + static_cast<std::ptrdiff_t>(removed)) +
+                 bytesOf(inserted.begin(), inserted.end());
     splice(lines_, first, removed, inserted);
     lastLine_ = lastLine;
     highWater_ = extentOf(lines_, lastLine_, maxLines);

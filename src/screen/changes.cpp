@@ -24,10 +24,9 @@ void startHistory(Editor& ed) {
 }
 
 void closeChange(Editor& ed) {
-    UndoHistory& history = ed.history;
     if (std::optional<LineChange> lines = ed.doc.takeChange())
-        history.record({std::move(*lines), history.openedAt, cursorPlace(ed), history.nameAtOpen,
-                        ed.state.session.documentName});
+        ed.history.record({std::move(*lines), ed.history.openedAt, cursorPlace(ed), ed.history.nameAtOpen,
+                           ed.state.session.documentName});
     openChange(ed);
 }
 
