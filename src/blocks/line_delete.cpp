@@ -36,15 +36,16 @@ ResumePoint deleteToEndCommand(Editor& ed) {
 ResumePoint deleteWordCommand(Editor& ed) {
     EditorState& s = ed.state;
     ed.console.showCursor(false);
-    const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
-    // The first blank right of the cursor within the 79 columns, else 80.
+    // The row's cells and, for a line longer than the row, the rest of it:
+    // a word that reaches past column 79 goes whole, and what follows it stays.
+    const std::string& cells = captureRow(ed);
+    // The first blank right of the cursor, else the end of the line.
     const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.window.cursorCol));
-    const int next = blank == std::string::npos ? 80 : static_cast<int>(blank) + 1;
     std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.window.cursorCol - 1));
-    if (next <= 79) text += cells.substr(next - 1);
+    if (blank != std::string::npos) text += cells.substr(blank);
     // A row below the end of the text holds only blanks and is not stored.
     if (cursorLine(ed) <= ed.doc.lastLine()) ed.doc.setLine(cursorLine(ed), text);
-    writeAt(ed, s.window.cursorRow, 1, text + std::string(79 - std::min<std::size_t>(text.size(), 79), ' '));
+    writeRowText(ed, s.window.cursorRow, 1, text + std::string(TypedRow::cells, ' '));
     return ResumePoint::loopTop;
 }
 

@@ -21,10 +21,8 @@ void placeCursor(Editor& ed) {
 }
 
 // Stores the cursor row even when it was not changed, so that an empty row
-// below the text becomes part of the document. A clean row that shows only
-// the start of a longer line is left alone: storing it would cut the line.
+// below the text becomes part of the document.
 void storeRowAlways(Editor& ed) {
-    if (!ed.typedRow.typed() && ed.doc.line(cursorLine(ed)).size() > rowCells) return;
     ed.typedRow.markTyped();
     commitRow(ed);
 }

@@ -46,12 +46,10 @@ bool roomBelowCursorLine(Editor& ed) {
 // Joins the cursor line (the cursor at the left margin) to the line above:
 // the whole line when both fit within the line length, else the words that
 // fit; an empty line is removed. Leaves the cursor column at the join point.
-void joinWithLineAbove(Editor& ed, bool rowChanged) {
+void joinWithLineAbove(Editor& ed) {
     EditorState& s = ed.state;
     int line = cursorLine(ed);
-    // A clean row shows only the start of a line longer than the row; its
-    // stored text is already right.
-    if (rowChanged || length(ed.doc.line(line)) <= rowCells) storeRow(ed);
+    storeRow(ed);
     const std::string current = ed.doc.line(line);
     if (current.empty()) {
         deleteToEnd(ed);
@@ -95,6 +93,15 @@ ResumePoint upAfterJoin(Editor& ed) {
     return ResumePoint::echoCursorCell;
 }
 
+// The row's text from `col` on becomes `rest`: the cells show it up to column
+// 79, blanks after it, and a line that reaches past column 79 keeps the rest
+// of its end in the document, where the typed row takes it from.
+void rewriteRowFrom(Editor& ed, int col, const std::string& captured, const std::string& rest) {
+    writeRowText(ed, ed.state.window.cursorRow, col, rest + std::string(TypedRow::cells, ' '));
+    if (captured.size() > static_cast<std::size_t>(TypedRow::cells))
+        ed.doc.setLine(cursorLine(ed), withoutTrailingBlanks(columns(captured, 1, col - 1) + rest));
+}
+
 ResumePoint changeCase(Editor& ed, char from, char to) {
     EditorState& s = ed.state;
     ed.typedRow.markTyped();
@@ -112,7 +119,7 @@ bool roomForTypedCharacter(Editor& ed) {
     constexpr std::size_t mostARowNeeds = rowCells + 1;
     if (doc.freeMemory() >= mostARowNeeds) return true;
     const EditorState& s = ed.state;
-    const int len = length(withoutTrailingBlanks(ed.typedRow.capture(ed.console, s.window.cursorRow)));
+    const int len = length(withoutTrailingBlanks(captureRow(ed)));
     const bool inserted = s.insertMode && len >= s.window.cursorCol;
     const auto needed = static_cast<std::size_t>(std::max(inserted ? len + 1 : len, s.window.cursorCol)) + 1;
     return doc.roomFor(needed, doc.line(cursorLine(ed)).size());
@@ -122,7 +129,7 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
     // Views into the captured row: the common cases, typing at or inside the
     // text and every key refused in a full document, copy nothing.
-    const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+    const std::string& cells = captureRow(ed);
     std::string_view text = cells;
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     int len = static_cast<int>(text.size());
@@ -183,12 +190,12 @@ ResumePoint wordWrap(Editor& ed) {
         return ResumePoint::loopTop;
     }
     ed.console.showCursor(false);
-    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+    const std::string cells = captureRow(ed);
     int b = s.layout.lineLength - 1;
     while (b >= 1 && cells[b - 1] != ' ') --b;
     bool atBlank = b >= 1;
     if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
-    std::string carried = withoutBlanksAround(columns(cells, b, rowCells));
+    std::string carried = withoutBlanksAround(columns(cells, b, length(cells)));
     if (s.wrap.blankTyped) carried += ' ';
     writeAt(ed, s.window.cursorRow, b, std::string(rowCells - b + 1, ' '));
 
@@ -208,7 +215,12 @@ ResumePoint wordWrap(Editor& ed) {
             }
         }
         ++s.window.cursorRow;
-        writeAt(ed, s.window.cursorRow, s.layout.leftMargin, carried);
+        writeRowText(ed, s.window.cursorRow, s.layout.leftMargin, carried);
+        // Carried text that passes column 79 keeps its end in the new line.
+        if (length(carried) + s.layout.leftMargin - 1 > TypedRow::cells) {
+            ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + carried);
+            if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
+        }
         ed.typedRow.markTyped();
         return ResumePoint::syncColumn;
     }
@@ -230,25 +242,23 @@ ResumePoint toggleInsertCommand(Editor& ed) {
 
 ResumePoint backspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
-    bool rowChanged = ed.typedRow.typed();
     ed.typedRow.markTyped();
     if (s.window.cursorCol > s.layout.leftMargin) {
         --s.window.cursorCol;
-        const std::string& cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+        const std::string cells = captureRow(ed);
         ed.console.showCursor(false);
-        if (s.window.cursorCol <= rowCells)
-            writeAt(ed, s.window.cursorRow, s.window.cursorCol, columns(cells, s.window.cursorCol + 1, rowCells) + " ");
+        rewriteRowFrom(ed, s.window.cursorCol, cells, columns(cells, s.window.cursorCol + 1, length(cells)));
         ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
         ed.console.showCursor(true);
         return ResumePoint::echoCursorCell;
     }
-    joinWithLineAbove(ed, rowChanged);
+    joinWithLineAbove(ed);
     return upAfterJoin(ed);
 }
 
 ResumePoint deleteCharacterCommand(Editor& ed) {
     EditorState& s = ed.state;
-    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+    const std::string cells = captureRow(ed);
     ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     ed.console.showCursor(false);
     if (length(withoutTrailingBlanks(cells)) < s.window.cursorCol) {
@@ -258,13 +268,12 @@ ResumePoint deleteCharacterCommand(Editor& ed) {
         commitRow(ed);
         s.window.cursorCol = 1;
         ++s.window.cursorRow;
-        bool rowChanged = ed.typedRow.typed();
         ed.typedRow.markTyped();
-        joinWithLineAbove(ed, rowChanged);
+        joinWithLineAbove(ed);
         return upAfterJoin(ed);
     }
-    const std::string rest = columns(cells, s.window.cursorCol + 1, rowCells);
-    writeAt(ed, s.window.cursorRow, s.window.cursorCol, rest + " ");
+    const std::string rest = columns(cells, s.window.cursorCol + 1, length(cells));
+    rewriteRowFrom(ed, s.window.cursorCol, cells, rest);
     ed.typedRow.markTyped();
     if (rest.find_first_not_of(' ') == std::string::npos) deleteToEnd(ed);
     return ResumePoint::loopTop;
@@ -274,10 +283,10 @@ ResumePoint newLineCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (!roomBelowCursorLine(ed)) return ResumePoint::loopTop;
     ed.console.showCursor(false);
-    const std::string cells = ed.typedRow.capture(ed.console, s.window.cursorRow);
+    const std::string cells = captureRow(ed);
     int line = cursorLine(ed);
     std::string kept = columns(cells, 1, s.window.cursorCol - 1);
-    std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, rowCells);
+    std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, length(cells));
     if (!ed.doc.roomFor(kept.size() + moved.size(), ed.doc.line(line).size()))
         throw EditorError(err::textMemoryFull, newLineReference);
     openLine(ed, line + 1);

@@ -70,7 +70,8 @@ ResumePoint setTabStops(Editor& ed) {
 
 ResumePoint justifyLine(Editor& ed) {
     EditorState& s = ed.state;
-    std::string text = withoutBlanksAround(ed.typedRow.capture(ed.console, s.window.cursorRow));
+    // A line longer than the row counts whole, so it is too long to move.
+    std::string text = withoutBlanksAround(captureRow(ed));
     ed.typedRow.markTyped();
     int len = static_cast<int>(text.size());
     if (len > textWidth(s) - 1) {
@@ -88,7 +89,7 @@ ResumePoint justifyLine(Editor& ed) {
 
 ResumePoint centreLine(Editor& ed) {
     EditorState& s = ed.state;
-    std::string text = withoutBlanksAround(ed.typedRow.capture(ed.console, s.window.cursorRow));
+    std::string text = withoutBlanksAround(captureRow(ed));
     ed.typedRow.markTyped();
     int len = static_cast<int>(text.size());
     if (len > textWidth(s)) return ResumePoint::echoCursorCell;

@@ -205,7 +205,7 @@ void redrawWindow(Editor& ed) {
     if (s.wrap.pendingEchoRow != 0) {
         s.window.cursorRow = s.wrap.pendingEchoRow;
         s.wrap.pendingEchoRow = 0;
-        writeAt(ed, s.window.cursorRow, 1, s.wrap.pendingEchoText + " ");
+        writeRowText(ed, s.window.cursorRow, 1, s.wrap.pendingEchoText + " ");
     }
 }
 
@@ -216,6 +216,11 @@ void storeRow(Editor& ed) {
     if (ed.typedRow.store(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1) == TypedRow::Stored::lineAtNewEnd)
         drawEndMarkers(ed);
     rowStored(ed);
+}
+
+const std::string& captureRow(Editor& ed) {
+    const WindowState& w = ed.state.window;
+    return ed.typedRow.capture(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1);
 }
 
 void commitRow(Editor& ed) {

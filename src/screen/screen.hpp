@@ -29,6 +29,9 @@ void nextMenu(Editor& ed);
 // always, commitRow when it was typed, which also ends a block highlight.
 void storeRow(Editor& ed);
 void commitRow(Editor& ed);
+// The cursor's row as the typed row captures it: its 79 cells, then the
+// characters of its line past column 79.
+const std::string& captureRow(Editor& ed);
 
 void useTextColours(Editor& ed);
 void useMarkColours(Editor& ed);

@@ -11,16 +11,18 @@ namespace {
 constexpr int storeRowReference = 1202;
 }
 
-const std::string& TypedRow::capture(const Console& console, int row) {
+const std::string& TypedRow::capture(const Console& console, int row, const Document& doc, int line) {
     // Into the same string each time: typing captures the row at every key.
     const auto& shown = console.rowCells(std::clamp(row, 1, Console::rows));
     text_.resize(cells);
     std::transform(shown.begin(), shown.begin() + cells, text_.begin(), [](const Cell& c) { return static_cast<char>(c.ch); });
+    const std::string& stored = doc.line(line);
+    if (stored.size() > cells) text_.append(stored, cells);
     return text_;
 }
 
 TypedRow::Stored TypedRow::store(const Console& console, int row, Document& doc, int line) {
-    capture(console, row);
+    capture(console, row, doc, line);
     if (line < 1) {
         text_.clear();
         return Stored::aboveTheText;

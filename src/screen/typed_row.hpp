@@ -19,8 +19,10 @@ public:
     // The row pictures its document line again: nothing is left to store.
     void markStored() { typed_ = false; }
 
-    // Reads the row's text cells from the console.
-    const std::string& capture(const Console& console, int row);
+    // Reads the row's text cells from the console, followed by what document
+    // line `line` holds past them: the row shows only the start of a longer
+    // line, whose end stays the end of the typed row.
+    const std::string& capture(const Console& console, int row, const Document& doc, int line);
     const std::string& text() const { return text_; }
 
     enum class Stored { notTyped, aboveTheText, line, lineAtNewEnd };

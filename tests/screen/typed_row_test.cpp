@@ -27,8 +27,17 @@ struct RowFixture {
 
 TEST(TypedRow, CaptureReadsTheTextCellsOfTheRow) {
     RowFixture f;
-    EXPECT_EQ(f.row.capture(f.console, 5), "typed" + std::string(74, ' '));
+    EXPECT_EQ(f.row.capture(f.console, 5, f.doc, 2), "typed" + std::string(74, ' '));
     EXPECT_EQ(f.row.text().size(), 79u);
+}
+
+TEST(TypedRow, ALineLongerThanTheRowKeepsItsEndAfterTheCells) {
+    RowFixture f;
+    f.doc.setLine(2, std::string(79, 'a') + "tail");
+    EXPECT_EQ(f.row.capture(f.console, 5, f.doc, 2), "typed" + std::string(74, ' ') + "tail");
+    f.row.markTyped();
+    f.row.commit(f.console, 5, f.doc, 2);
+    EXPECT_EQ(f.doc.line(2), "typed" + std::string(74, ' ') + "tail");
 }
 
 TEST(TypedRow, OnlyATypedRowIsCommittedAndThenItIsClean) {
