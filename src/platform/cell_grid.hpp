@@ -28,6 +28,7 @@ public:
         cells_[row - 1][col - 1] = cell;
         changed_[row - 1] = true;
         ++writes_[row - 1];
+        spare_[row - 1] = false;
     }
     // `text` from (row, col) on, within the row, in one pair of colours.
     void setRun(int row, int col, std::string_view text, int fg, int bg) {
@@ -35,14 +36,20 @@ public:
                        [fg, bg](char c) { return Cell{static_cast<unsigned char>(c), fg, bg}; });
         changed_[row - 1] = true;
         ++writes_[row - 1];
+        spare_[row - 1] = false;
     }
     // Every cell becomes `cell`; counted, so a display can tell a full repaint from an edit.
     void fill(Cell cell) {
         for (auto& row : cells_) row.fill(cell);
         changed_.fill(true);
         std::for_each(writes_.begin(), writes_.end(), [](std::uint64_t& w) { ++w; });
+        spare_.fill(false);
         ++clears_;
     }
+    // The row shows something a display short of rows may leave out (a menu
+    // text), until the next write to it.
+    void markSpare(int row) { spare_[row - 1] = true; }
+    bool isSpare(int row) const { return spare_[row - 1]; }
     const Cell& at(int row, int col) const { return cells_[row - 1][col - 1]; }
     const std::array<Cell, cols>& rowCells(int row) const { return cells_[row - 1]; }
 
@@ -68,6 +75,7 @@ private:
     std::array<std::array<Cell, cols>, rows> cells_{};
     std::array<bool, rows> changed_{};
     std::array<std::uint64_t, rows> writes_{};
+    std::array<bool, rows> spare_{};
     int cursorRow_ = 1;
     int cursorCol_ = 1;
     bool cursorShown_ = true;

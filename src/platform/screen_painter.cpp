@@ -83,10 +83,24 @@ constexpr int longestShift = 8;
 // About what a scroll costs: the region, a cursor move and the scroll itself.
 constexpr int scrollPrice = 16;
 
+bool blankRow(const CellGrid& console, int row) {
+    if (console.cursorShown() && console.cursorRow() == row) return false;
+    const auto& cells = console.rowCells(row);
+    return std::all_of(cells.begin(), cells.end(), [](const Cell& cell) { return cell.ch == ' ' || cell.ch == 0; });
+}
+
 }  // namespace
 
+int rowLeftOut(const CellGrid& console) {
+    constexpr int upperMenu = CellGrid::rows - 1;
+    constexpr int lowerMenu = CellGrid::rows;
+    if (console.isSpare(upperMenu) || blankRow(console, upperMenu)) return upperMenu;
+    if (console.isSpare(lowerMenu) || blankRow(console, lowerMenu)) return lowerMenu;
+    return 1;
+}
+
 ScreenPainter::ScreenPainter(TerminalCapabilities caps, bool utf8, int rows, int cols)
-    : caps_(std::move(caps)), rows_(rows), cols_(cols) {
+    : caps_(std::move(caps)), rows_(rows), cols_(cols), shownRows_(std::min(rows, CellGrid::rows)) {
     colour_ = !caps_.foreground.empty() && !caps_.background.empty();
     erasesInColour_ = colour_ && caps_.backColourErase;
     for (int code = 0; code < 256; ++code) {
@@ -106,6 +120,7 @@ ScreenPainter::ScreenPainter(TerminalCapabilities caps, bool utf8, int rows, int
 void ScreenPainter::resize(int rows, int cols) {
     rows_ = rows;
     cols_ = cols;
+    shownRows_ = std::min(rows, CellGrid::rows);
     valid_ = false;
     regionTop_ = regionBottom_ = 0;
     state_.row = state_.col = 0;
@@ -148,14 +163,15 @@ std::string ScreenPainter::paint(const CellGrid& console) {
     d.bytes.clear();
     const bool everything = !valid_;
     if (everything) startOver(d, console);
-    Grid next;
-    for (int r = 1; r <= CellGrid::rows; ++r) {
+    const int leftOut = shownRows_ < CellGrid::rows ? rowLeftOut(console) : 0;
+    const bool remapped = leftOut != leftOut_;
+    leftOut_ = leftOut;
+    Grid next = shadow_;
+    for (int r = 1; r <= shownRows_; ++r) {
+        const int source = leftOut != 0 && r >= leftOut ? r + 1 : r;
+        if (!everything && !remapped && !console.rowChanged(source)) continue;
+        const auto& cells = console.rowCells(source);
         Row& row = next[r - 1];
-        if (!everything && !console.rowChanged(r)) {
-            row = shadow_[r - 1];
-            continue;
-        }
-        const auto& cells = console.rowCells(r);
         for (int c = 0; c < CellGrid::cols; ++c) row[c] = look(cells[c]);
     }
     if (!everything && console.clearCount() != clearsSeen_ && !caps_.clearScreen.empty()) {
@@ -251,8 +267,9 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
     std::array<std::uint64_t, CellGrid::rows> wanted{};
     std::array<std::uint64_t, CellGrid::rows> shown{};
     std::array<int, CellGrid::rows> price{};
+    const int rows = shownRows_;
     int changed = 0;
-    for (int r = 0; r < CellGrid::rows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         price[r] = sameRow(next[r], shadow_[r]) ? 0 : -1;
         if (price[r] != 0) ++changed;
     }
@@ -263,23 +280,23 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
                                                               [](const Look& l) { return l.glyph != ' '; }));
         return price[r - 1];
     };
-    for (int r = 0; r < CellGrid::rows; ++r) {
+    for (int r = 0; r < rows; ++r) {
         wanted[r] = rowHash(next[r]);
         shown[r] = rowHash(shadow_[r]);
     }
     auto same = [&](int r, int k) { return wanted[r - 1] == shown[r + k - 1] && sameRow(next[r - 1], shadow_[r + k - 1]); };
     // Only a distance by which some changed row would come from a row shown now can gain.
     std::array<bool, 2 * CellGrid::rows> distances{};
-    for (int r = 0; r < CellGrid::rows; ++r)
-        for (int q = 0; q < CellGrid::rows && price[r] != 0; ++q)
+    for (int r = 0; r < rows; ++r)
+        for (int q = 0; q < rows && price[r] != 0; ++q)
             if (q != r && wanted[r] == shown[q]) distances[q - r + CellGrid::rows] = true;
     int bestGain = scrollPrice;
     int bestTop = 0;
     int bestBottom = 0;
     int bestCount = 0;
-    for (int k = 1 - CellGrid::rows; k < CellGrid::rows; ++k) {
+    for (int k = 1 - rows; k < rows; ++k) {
         if (k == 0 || (k > 0 && !forward) || (k < 0 && !reverse) || !distances[k + CellGrid::rows]) continue;
-        const int last = std::min(CellGrid::rows, CellGrid::rows - k);
+        const int last = std::min(rows, rows - k);
         int r = std::max(1, 1 - k);
         while (r <= last) {
             const int start = r;
@@ -355,7 +372,7 @@ void ScreenPainter::eraseBelow(Draft& d, const Grid& next) {
 void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& console) {
     eraseBelow(d, next);
     std::vector<int> order;
-    for (int r = 1; r <= CellGrid::rows; ++r)
+    for (int r = 1; r <= shownRows_; ++r)
         if (!sameRow(next[r - 1], shadow_[r - 1])) order.push_back(r);
     std::vector<Plan> plans{Plan{order}};
     auto first = [&order](int row) {
@@ -366,14 +383,15 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& consol
     if (order.size() <= 4) {
         auto current = std::find(order.begin(), order.end(), d.row);
         if (current != order.end() && current != order.begin()) plans.push_back(Plan{first(d.row)});
-        const bool saves = console.cursorShown() && !caps_.saveCursor.empty() && !caps_.restoreCursor.empty();
+        const int cursorAt = shownAt(console.cursorRow());
+        const bool saves =
+            console.cursorShown() && cursorAt != 0 && !caps_.saveCursor.empty() && !caps_.restoreCursor.empty();
         if (saves && !order.empty()) {
             // Moving to where the cursor ends first pays only when it is (nearly) there.
-            if (d.row == console.cursorRow() && !d.wrapPending && console.cursorCol() >= d.col &&
-                console.cursorCol() - d.col <= 2)
+            if (d.row == cursorAt && !d.wrapPending && console.cursorCol() >= d.col && console.cursorCol() - d.col <= 2)
                 plans.push_back(Plan{order, true, false});
-            if (order.size() > 1 && std::find(order.begin(), order.end(), console.cursorRow()) != order.end())
-                plans.push_back(Plan{first(console.cursorRow()), false, true});
+            if (order.size() > 1 && std::find(order.begin(), order.end(), cursorAt) != order.end())
+                plans.push_back(Plan{first(cursorAt), false, true});
         }
     }
     std::size_t best = 0;
@@ -398,14 +416,15 @@ void ScreenPainter::paintPlan(Draft& d, const Plan& plan, const Grid& next, cons
         saved = true;
         atSave = d.sameState();
     };
+    const int cursorAt = shownAt(console.cursorRow());
     if (plan.saveFirst) {
-        moveOver(d, console.cursorRow(), console.cursorCol());
+        moveOver(d, cursorAt, console.cursorCol());
         save();
     }
     for (std::size_t i = 0; i < plan.rows.size(); ++i) {
         paintRow(d, plan.rows[i], next[plan.rows[i] - 1]);
         if (plan.saveAfterFirst && i == 0 && plan.rows.size() > 1 && !d.wrapPending &&
-            d.row == console.cursorRow() && d.col == console.cursorCol())
+            d.row == cursorAt && d.col == console.cursorCol())
             save();
     }
     if (!saved) return;
@@ -423,7 +442,8 @@ std::size_t ScreenPainter::planCost(const Draft& d, const Plan& plan, const Grid
     std::transform(plan.rows.begin(), plan.rows.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
     Draft trial = d.sameState();
     paintPlan(trial, plan, next, console);
-    if (console.cursorShown()) moveOver(trial, console.cursorRow(), console.cursorCol());
+    if (console.cursorShown() && shownAt(console.cursorRow()) != 0)
+        moveOver(trial, shownAt(console.cursorRow()), console.cursorCol());
     for (std::size_t i = 0; i < plan.rows.size(); ++i) shadow_[plan.rows[i] - 1] = before[i];
     return trial.bytes.size();
 }
@@ -656,9 +676,15 @@ void ScreenPainter::moveOver(Draft& d, int row, int col) const {
     d.wrapPending = false;
 }
 
+int ScreenPainter::shownAt(int row) const {
+    if (leftOut_ == 0 || row < leftOut_) return row;
+    return row == leftOut_ ? 0 : row - 1;
+}
+
 void ScreenPainter::placeCursor(Draft& d, const CellGrid& console) {
-    if (console.cursorShown()) {
-        moveOver(d, console.cursorRow(), console.cursorCol());
+    const int row = shownAt(console.cursorRow());
+    if (console.cursorShown() && row != 0) {
+        moveOver(d, row, console.cursorCol());
         if (cursorState_ != 1) d.bytes += caps_.cursorVisible;
         cursorState_ = 1;
     } else if (cursorState_ != 0) {

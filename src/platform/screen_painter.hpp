@@ -16,6 +16,15 @@
 
 namespace okupad {
 
+// The smallest terminal the console is shown on; it has one row fewer than
+// the console.
+constexpr int leastRows = CellGrid::rows - 1;
+
+// The console row such a terminal leaves out: the upper menu row while it
+// holds a menu text or nothing, else the lower menu row while that does,
+// else the status row.
+int rowLeftOut(const CellGrid& console);
+
 class ScreenPainter {
 public:
     // `utf8`: glyphs go out in UTF-8, else as their nearest ASCII characters.
@@ -23,7 +32,7 @@ public:
 
     // The terminal's new size; what it shows becomes unknown.
     void resize(int rows, int cols);
-    bool fits() const { return rows_ >= CellGrid::rows && cols_ >= CellGrid::cols; }
+    bool fits() const { return rows_ >= leastRows && cols_ >= CellGrid::cols; }
 
     // The bytes that make the terminal show `console`, its cursor included.
     std::string paint(const CellGrid& console);
@@ -100,6 +109,8 @@ private:
     // `absolute`: the cursor's column is known but relative moves would not start from it.
     std::optional<std::string> horizontalMove(int from, int to, bool absolute = false) const;
     void placeCursor(Draft& d, const CellGrid& console);
+    // The terminal row that shows console row `row`; 0 when it is left out.
+    int shownAt(int row) const;
 
     // A capability with its parameters, formatted once.
     const std::string& formatted(std::string& slot, const std::string& capability, int first, int second = 0) const;
@@ -118,6 +129,8 @@ private:
     bool erasesInColour_ = false;  // erased cells take the pen's background
     int rows_;
     int cols_;
+    int shownRows_;  // the terminal rows in use, at most the console's
+    int leftOut_ = 0;  // the console row not shown; 0 when every row is
     int regionTop_ = 0;  // 0: unknown
     int regionBottom_ = 0;
     int cursorState_ = -1;  // 1 shown, 0 hidden, -1 unknown

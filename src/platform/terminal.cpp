@@ -17,6 +17,8 @@
 #include <iterator>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <tuple>
 
 #include "platform/key_decoder.hpp"
 #include "platform/screen_painter.hpp"
@@ -26,7 +28,6 @@ namespace okupad {
 
 namespace {
 
-constexpr const char* tooSmallText = "Terminal too small: need 80 x 25";
 constexpr const char* metaSendsEscapeOn = "\x1b[?1036h";
 constexpr const char* metaSendsEscapeOff = "\x1b[?1036l";
 
@@ -52,6 +53,11 @@ void emergencyRestore() {
     ssize_t ignored = ::write(emergency.fd, emergency.bytes.data(), emergency.length);
     (void)ignored;
     ::tcsetattr(emergency.fd, TCSANOW, &emergency.shellModes);
+}
+
+std::string tooSmallText(int rows, int cols) {
+    return "Terminal is " + std::to_string(cols) + " x " + std::to_string(rows) + ": okupad needs " +
+           std::to_string(CellGrid::cols) + " x " + std::to_string(leastRows) + " or more; resize the window";
 }
 
 extern "C" void onHangup(int sig) {
@@ -97,6 +103,8 @@ struct Terminal::Impl {
     bool xterm = false;
     bool active = false;  // the editor owns the terminal
     bool tooSmall = false;
+    int rows = CellGrid::rows;
+    int cols = CellGrid::cols;
     int bellsRung = 0;
     std::string bell;
     termios programModes{};
@@ -194,7 +202,7 @@ std::pair<int, int> Terminal::Impl::windowSize() const {
 void Terminal::Impl::setUp() {
     TerminalCapabilities caps = readTerminfo(fd);
     bell = caps.audibleBell;
-    auto [rows, cols] = windowSize();
+    std::tie(rows, cols) = windowSize();
     painter.emplace(std::move(caps), utf8, rows, cols);
     rawModes();
     enter();
@@ -230,7 +238,7 @@ void Terminal::Impl::leave() {
 void Terminal::Impl::checkSize() {
     if (!resizeFlag) return;
     resizeFlag = 0;
-    auto [rows, cols] = windowSize();
+    std::tie(rows, cols) = windowSize();
     painter->resize(rows, cols);
     tooSmall = false;
     armEmergency();
@@ -245,7 +253,7 @@ void Terminal::Impl::flush() {
         grid.markFlushed();
         tooSmall = false;
     } else if (!tooSmall) {
-        bytes = painter->paintMessage(tooSmallText);
+        bytes = painter->paintMessage(tooSmallText(rows, cols));
         tooSmall = true;
     }
     // Bells rung since the last flush sound once: a burst of refused keys is one warning, not a long noise.

@@ -26,7 +26,8 @@ public:
     bool hangupRequested() const;  // a terminating signal from outside, or markHungUp()
     int endingSignal() const;      // which one (SIGHUP for a terminal gone); 0 while none
     void markHungUp();             // the terminal went away
-    // While the window is smaller than the grid nothing of it can be shown.
+    // While the window is too small for the grid nothing of it is shown; a
+    // message says what to do.
     bool tooSmall() const;
 
     int inputFd() const;

@@ -98,8 +98,11 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             throw HangUp{terminal_.endingSignal()};
         }
         lastRead_ = static_cast<std::size_t>(n);
-        // Keys typed while the screen cannot be shown are dropped.
-        if (terminal_.tooSmall()) continue;
+        // Keys typed while the screen cannot be shown are refused, and the bell says so.
+        if (terminal_.tooSmall()) {
+            terminal_.grid().bell();
+            continue;
+        }
         pendingBytes_.append(buffer.data(), static_cast<std::size_t>(n));
         decode(false);
     }

@@ -42,6 +42,9 @@ public:
     // Display modes: only mode 0 (80 x 25 text) exists on a terminal.
     bool setMode(int mode);
 
+    // What the row shows may be left out by a terminal short of rows, until the next write to it.
+    void markSpare(int row) { grid_.markSpare(row); }
+
     bool rowChanged(int row) const { return grid_.rowChanged(row); }
     void markFlushed() { grid_.markFlushed(); }
     std::uint64_t clearCount() const { return grid_.clearCount(); }

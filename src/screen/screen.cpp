@@ -132,6 +132,9 @@ void drawStatus(Editor& ed) {
         picture.rowWrites = {con.rowWrites(1), con.rowWrites(24), con.rowWrites(25)};
         picture.figuresEnd = 0;
     }
+    // A terminal of 24 rows may do without the menu texts, the upper one first.
+    con.markSpare(24);
+    con.markSpare(25);
     useTextColours(ed);
     if (s.window.cursorCol < s.layout.leftMargin || s.window.cursorCol > s.layout.lineLength) s.window.cursorCol = s.layout.leftMargin;
     s.window.cursorRow = std::clamp(s.window.cursorRow, firstTextRow, lastTextRow);

@@ -3,8 +3,6 @@
 #include <signal.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,34 +11,6 @@
 
 namespace okupad::test {
 namespace {
-
-std::string processName(int pid) {
-    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
-    std::string name;
-    std::getline(in, name);
-    return name;
-}
-
-// The editor is the pane's process itself or one of its children.
-int editorPid(int panePid) {
-    if (processName(panePid) == "okupad") return panePid;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = entry.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        std::ifstream stat(entry.path() / "stat");
-        std::string line;
-        std::getline(stat, line);
-        // pid (comm) state ppid ...: the name may hold blanks, so read after the last ')'.
-        std::size_t close = line.rfind(')');
-        if (close == std::string::npos) continue;
-        std::istringstream rest(line.substr(close + 1));
-        std::string state;
-        int parent = 0;
-        rest >> state >> parent;
-        if (parent == panePid && processName(std::stoi(name)) == "okupad") return std::stoi(name);
-    }
-    return 0;
-}
 
 bool screenHas(TmuxSession& tmux, const std::string& text) { return tmux.waitForText(text); }
 
@@ -71,7 +41,7 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
     tmux.keys({"Enter"});
     tmux.type("Text typed before the line went down");
     ASSERT_TRUE(tmux.waitForText(" 2 , 37 "));
-    const int pid = editorPid(tmux.panePid());
+    const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
@@ -93,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
 TEST_F(HangUp, WithoutChangesWritesNothing) {
     TmuxSession tmux(dir.path(), command());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
-    const int pid = editorPid(tmux.panePid());
+    const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, SIGHUP), 0);
     ASSERT_TRUE(screenHas(tmux, "ended 129"));
@@ -118,7 +88,7 @@ TEST_F(HangUp, ClosingTheTerminalWritesTheText) {
 TEST_F(HangUp, BrokenPipeAndFileSizeSignalsAreIgnored) {
     TmuxSession tmux(dir.path(), command());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
-    const int pid = editorPid(tmux.panePid());
+    const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, SIGPIPE), 0);
     ASSERT_EQ(::kill(pid, SIGXFSZ), 0);
@@ -132,7 +102,7 @@ class CrashSignals : public HangUp, public ::testing::WithParamInterface<SignalC
 TEST_P(CrashSignals, StillRestoreTheTerminal) {
     TmuxSession tmux(dir.path(), command());
     ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
-    const int pid = editorPid(tmux.panePid());
+    const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
     ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");

@@ -622,6 +622,95 @@ TEST(ScreenPainter, RepaintsEverythingAfterResizeAndLeavesWithTheWholeScreenScro
     EXPECT_EQ(leave, p.painter.leaveSequence());
 }
 
+// A terminal of 24 rows shows the console without one row: the upper menu
+// row while it holds a menu, else the lower one, and the status row when
+// both hold what the author must see.
+void expectShowsWithout(const TerminalModel& model, const Console& console, int leftOut) {
+    for (int row = 1; row <= 24; ++row) {
+        const int shown = row < leftOut ? row : row + 1;
+        std::string text;
+        for (int c = 1; c <= Console::cols; ++c) text += static_cast<char>(model.at(row, c).ch);
+        EXPECT_EQ(text, console.rowText(shown)) << "terminal row " << row;
+    }
+}
+
+TEST(ScreenPainter, OnTwentyFourRowsLeavesOutTheRowThatMattersLeast) {
+    std::mt19937 random(5);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 40; ++i) lines.push_back(textOf(random, 70));
+    Console console;
+    ScreenPainter painter(xtermCapabilities(), false, 24, Console::cols);
+    EXPECT_TRUE(painter.fits());
+    TerminalModel model(true);
+    model.feed(painter.enter());
+    auto paint = [&] {
+        model.feed(painter.paint(console.grid()));
+        console.markFlushed();
+    };
+    drawWindow(console, lines, 0, 1);
+    console.grid().markSpare(24);
+    console.grid().markSpare(25);
+    paint();
+    expectShowsWithout(model, console, 24);
+
+    console.moveTo(24, 1);
+    console.write("WARNING...ONLY 100 LINES PLACED USED");
+    paint();
+    expectShowsWithout(model, console, 25);
+    drawWindow(console, lines, 1, 2);
+    console.grid().markSpare(24);
+    console.grid().markSpare(25);
+    paint();
+    expectShowsWithout(model, console, 24);
+    EXPECT_LE(model.scrolls(), 1);
+
+    // A screen of messages that runs down to the bottom row.
+    console.clear();
+    for (int r = 1; r <= 25; ++r) {
+        console.moveTo(r, 1);
+        console.write("message " + std::to_string(r));
+    }
+    paint();
+    expectShowsWithout(model, console, 1);
+}
+
+struct LeftOutCase {
+    const char* name;
+    const char* row24;  // nullptr: the menu text
+    const char* row25;
+    int cursorRow;
+    int leftOut;
+};
+
+void PrintTo(const LeftOutCase& c, std::ostream* os) { *os << c.name; }
+
+class LeftOut : public ::testing::TestWithParam<LeftOutCase> {};
+
+TEST_P(LeftOut, IsTheRowThatMattersLeast) {
+    const LeftOutCase& c = GetParam();
+    Console console;
+    console.moveTo(1, 1);
+    console.write("status");
+    for (int row : {24, 25}) {
+        const char* text = row == 24 ? c.row24 : c.row25;
+        console.moveTo(row, 1);
+        console.write(text != nullptr ? text : "Esc-End F1-Help");
+        if (text == nullptr) console.grid().markSpare(row);
+    }
+    console.moveTo(c.cursorRow, 1);
+    EXPECT_EQ(rowLeftOut(console.grid()), c.leftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LeftOut,
+    ::testing::Values(LeftOutCase{"bothMenus", nullptr, nullptr, 2, 24},
+                      LeftOutCase{"aPromptBelowTheMenu", nullptr, "File to be saved (.OKU): ", 25, 24},
+                      LeftOutCase{"aMessageAboveTheMenu", "WARNING", nullptr, 2, 25},
+                      LeftOutCase{"aMessageAboveABlankRow", "Path not found", "", 20, 25},
+                      LeftOutCase{"aBlankRowAboveAPrompt", "", "Enter choice", 25, 24},
+                      LeftOutCase{"twoMessages", "Could not assign ALT key =QQ", "Press Enter: ", 25, 1},
+                      LeftOutCase{"theCursorOnABlankLastRow", "Press Enter: ", "", 25, 1}));
+
 TEST(ScreenPainter, DrawsCodePage437InUtf8OrAscii) {
     Console console;
     console.moveTo(1, 1);

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <thread>
@@ -17,6 +18,13 @@ std::string quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
     return quoted + "'";
+}
+
+std::string processName(int pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(in, name);
+    return name;
 }
 
 std::string capture(const std::string& command) {
@@ -106,6 +114,43 @@ bool TmuxSession::paneDead() {
 }
 
 int TmuxSession::panePid() { return std::stoi("0" + tmux("display-message -p -t 0 '#{pane_pid}'")); }
+
+int TmuxSession::editorPid() {
+    const int pane = panePid();
+    if (processName(pane) == "okupad") return pane;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        std::getline(stat, line);
+        // pid (comm) state ppid ...: the name may hold blanks, so read after the last ')'.
+        std::size_t close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 1));
+        std::string state;
+        int parent = 0;
+        rest >> state >> parent;
+        if (parent == pane && processName(std::stoi(name)) == "okupad") return std::stoi(name);
+    }
+    return 0;
+}
+
+void TmuxSession::resize(int cols, int rows) {
+    tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
+    pause();
+}
+
+void TmuxSession::paste(const std::string& bytes) {
+    const std::filesystem::path file = socket_ + ".paste";
+    std::ofstream(file, std::ios::binary) << bytes;
+    // -r: the line feeds go as they are, not turned into carriage returns.
+    tmux("load-buffer -b paste " + quote(file.string()) + " \\; paste-buffer -p -r -d -b paste -t 0");
+    std::filesystem::remove(file);
+    pause();
+}
+
+bool TmuxSession::bellRung() { return tmux("display-message -p -t 0 '#{window_bell_flag}'") == "1\n"; }
 
 void TmuxSession::pause() { std::this_thread::sleep_for(std::chrono::milliseconds(30)); }
 

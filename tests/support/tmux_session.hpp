@@ -32,6 +32,11 @@ public:
     bool waitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5));
     bool paneDead();  // the program in the pane has ended
     int panePid();
+    int editorPid();  // the editor: the pane's process itself or one of its children
+    void resize(int cols, int rows);
+    // `bytes` pasted as the terminal pastes them: bracketed when the program asked for it.
+    void paste(const std::string& bytes);
+    bool bellRung();  // since the window was last looked at by a client
     std::string tmux(const std::string& arguments);  // runs a tmux command on this server
     const std::string& socket() const { return socket_; }
 
