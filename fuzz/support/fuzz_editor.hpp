@@ -31,6 +31,7 @@ class ByteKeyboard : public Keyboard {
 public:
     explicit ByteKeyboard(std::string_view bytes) : rest_(bytes) {}
     PcKey readKey() override;
+    std::string takePaste() override { return {}; }
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::function<void()> beforeKey;
 

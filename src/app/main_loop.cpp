@@ -7,6 +7,7 @@
 #include "app/alt_keys.hpp"
 #include "app/error_recovery.hpp"
 #include "app/key_map.hpp"
+#include "editing/paste.hpp"
 #include "editing/typing.hpp"
 #include "model/editor_error.hpp"
 #include "screen/changes.hpp"
@@ -56,6 +57,7 @@ ResumePoint echoCursorCell(Editor& ed) {
 
 ResumePoint awaitKey(Editor& ed) {
     PcKey key = ed.keyboard.readKey();
+    if (key.isPaste()) return pasteText(ed, ed.keyboard.takePaste());
     // An ALT key is examined again as the character it stands for.
     for (;;) {
         if (key.isPrintable()) {

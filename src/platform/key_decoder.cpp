@@ -270,12 +270,58 @@ std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const st
     return std::nullopt;
 }
 
+struct PastedText {
+    std::string text;
+    bool lacking = false;  // a character code page 437 has not became "?"
+};
+
+// Pasted bytes as text: ASCII as it is (control characters included, the
+// paste decides about them), UTF-8 in code page 437.
+PastedText pastedText(std::string_view bytes) {
+    PastedText pasted;
+    pasted.text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        auto b = static_cast<unsigned char>(bytes[i]);
+        if (b < 0x80) {
+            pasted.text += static_cast<char>(b);
+            ++i;
+            continue;
+        }
+        char32_t codePoint = 0;
+        int length = utf8Length(bytes.substr(i), codePoint);
+        std::optional<unsigned char> code = length > 0 ? unicodeToCp437(codePoint) : std::nullopt;
+        // The glyphs of codes 0-31 would be line breaks and tabs in the text.
+        if (code && *code >= 32) {
+            pasted.text += static_cast<char>(*code);
+        } else {
+            pasted.text += '?';
+            pasted.lacking = true;
+        }
+        i += length > 0 ? static_cast<std::size_t>(length) : 1;
+    }
+    return pasted;
+}
+
 }  // namespace
 
 DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
     DecodedKeys result;
     while (result.consumed < bytes.size()) {
         const std::string_view rest = bytes.substr(result.consumed);
+        if (rest.substr(0, pasteStart.size()) == pasteStart) {
+            std::size_t end = rest.find(pasteEnd, pasteStart.size());
+            if (end == std::string_view::npos && !final) break;
+            result.pasteOpen = end == std::string_view::npos;
+            const std::size_t stop = result.pasteOpen ? rest.size() : end;
+            PastedText pasted = pastedText(rest.substr(pasteStart.size(), stop - pasteStart.size()));
+            if (!pasted.text.empty()) {
+                result.keys.push_back(PcKey::paste());
+                result.pastes.push_back(std::move(pasted.text));
+            }
+            if (pasted.lacking) ++result.bells;
+            result.consumed += result.pasteOpen ? stop : end + pasteEnd.size();
+            continue;
+        }
         const std::optional<Step> own = terminalKeyStep(rest, final, terminalKeys);
         const Step step = own ? *own : nextStep(rest, final);
         if (step.kind == Step::incomplete) break;

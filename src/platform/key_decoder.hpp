@@ -12,8 +12,10 @@ namespace okupad {
 
 struct DecodedKeys {
     std::vector<PcKey> keys;
+    std::vector<std::string> pastes;  // the text of each PcKey::paste() in keys, in order
     std::size_t consumed = 0;       // bytes of the input used up
-    int bells = 0;                  // characters CP437 lacks (each rings the bell)
+    int bells = 0;                  // characters CP437 lacks (each rings the bell; once for a paste)
+    bool pasteOpen = false;         // the input ended inside a paste, which goes on in the next bytes
 };
 
 // The bytes that one terminal's description gives for a PC key.
@@ -22,10 +24,17 @@ struct KeyString {
     PcKey key;
 };
 
+// The terminal's brackets around pasted text (bracketed paste mode).
+constexpr std::string_view pasteStart = "\x1b[200~";
+constexpr std::string_view pasteEnd = "\x1b[201~";
+
 // Decodes as much of `bytes` as forms whole keys. When `final` is false, a
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it
-// is decoded as it stands, a lone ESC becoming the Esc key.
+// is decoded as it stands, a lone ESC becoming the Esc key. A paste is one
+// PcKey::paste(), its UTF-8 mapped to code page 437 ("?" for a character it
+// lacks); unfinished, it waits for its end, or with `final` is taken as far
+// as it came.
 // `terminalKeys` come before the built-in sequences, the longest first. Only
 // sequences of two or more bytes that begin with a control character (ESC,
 // or CTRL-A on the Wyse terminals) are used: a single control character stays

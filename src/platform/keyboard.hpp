@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <string>
 
 #include "platform/pc_key.hpp"
 
@@ -10,6 +11,9 @@ public:
     virtual ~Keyboard() = default;
     // Blocks until a key arrives.
     virtual PcKey readKey() = 0;
+    // The text of the paste that readKey() has just given as PcKey::paste():
+    // code page 437 characters, tabs and the line breaks as pasted (CR, LF or CR LF).
+    virtual std::string takePaste() = 0;
     // Waits at most `timeout` for a key without taking it; true when one is waiting.
     virtual bool keyWaiting(std::chrono::milliseconds timeout) = 0;
 };

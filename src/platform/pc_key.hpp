@@ -9,8 +9,12 @@ class PcKey {
 public:
     static constexpr PcKey character(unsigned char code) { return PcKey(code, 0, false); }
     static constexpr PcKey extended(unsigned char scanCode) { return PcKey(0, scanCode, true); }
+    // Text pasted into the terminal: no key of the PC, but one input; the
+    // keyboard hands over its text (Keyboard::takePaste).
+    static constexpr PcKey paste() { return PcKey(0, 0, false, true); }
 
     constexpr bool isExtended() const { return extended_; }
+    constexpr bool isPaste() const { return paste_; }
     // The character code; 0 for an extended key, as the PC reports it.
     constexpr unsigned char code() const { return code_; }
     // The scan code of an extended key; 0 for a character.
@@ -19,19 +23,22 @@ public:
     constexpr bool isPrintable() const { return code_ >= 32; }
 
     // The key in the PC's two-byte form: one character, or code 0 and the
-    // scan code (so that an echo or an answer holds an extended key as two cells).
+    // scan code (so that an echo or an answer holds an extended key as two
+    // cells); nothing for a paste.
     std::string bytes() const {
+        if (paste_) return {};
         return extended_ ? std::string{'\0', static_cast<char>(scanCode_)} : std::string(1, static_cast<char>(code_));
     }
 
     friend constexpr bool operator==(const PcKey&, const PcKey&) = default;
 
 private:
-    constexpr PcKey(unsigned char code, unsigned char scanCode, bool extended)
-        : code_(code), scanCode_(scanCode), extended_(extended) {}
+    constexpr PcKey(unsigned char code, unsigned char scanCode, bool extended, bool paste = false)
+        : code_(code), scanCode_(scanCode), extended_(extended), paste_(paste) {}
     unsigned char code_;
     unsigned char scanCode_;
     bool extended_;
+    bool paste_;
 };
 
 namespace key {

@@ -30,6 +30,9 @@ namespace {
 
 constexpr const char* metaSendsEscapeOn = "\x1b[?1036h";
 constexpr const char* metaSendsEscapeOff = "\x1b[?1036l";
+// Pasted text comes bracketed, so that it is told from typed keys.
+constexpr const char* bracketedPasteOn = "\x1b[?2004h";
+constexpr const char* bracketedPasteOff = "\x1b[?2004l";
 
 // Signal state: set by the handlers, read by the editor's own code.
 volatile std::sig_atomic_t hangupFlag = 0;  // the signal that asked the editor to end
@@ -211,6 +214,7 @@ void Terminal::Impl::setUp() {
 // The crash path's bytes follow the terminal's size, which its scroll region reset names.
 void Terminal::Impl::armEmergency() {
     std::string bytes = painter->leaveSequence();
+    bytes += bracketedPasteOff;
     if (xterm) bytes += metaSendsEscapeOff;
     emergency.length = std::min(bytes.size(), emergency.bytes.size());
     std::memcpy(emergency.bytes.data(), bytes.data(), emergency.length);
@@ -219,6 +223,7 @@ void Terminal::Impl::armEmergency() {
 
 void Terminal::Impl::enter() {
     std::string bytes = painter->enter();
+    bytes += bracketedPasteOn;
     if (xterm) bytes += metaSendsEscapeOn;
     writeAll(fd, bytes);
     active = true;
@@ -229,6 +234,7 @@ void Terminal::Impl::enter() {
 void Terminal::Impl::leave() {
     emergency.armed = 0;
     std::string bytes = painter->leave();
+    bytes += bracketedPasteOff;
     if (xterm) bytes += metaSendsEscapeOff;
     writeAll(fd, bytes);
     tcsetattr(fd, TCSANOW, &emergency.shellModes);

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <utility>
 
 #include "platform/key_decoder.hpp"
@@ -17,6 +17,8 @@ namespace okupad {
 namespace {
 // A read at least this long comes from more than typing.
 constexpr std::size_t burstRead = 64;
+// A paste that stops coming for this long is taken as far as it came.
+constexpr std::chrono::milliseconds pasteGap(1000);
 
 std::chrono::milliseconds escapeDelay() {
     const char* text = std::getenv("ESCDELAY");
@@ -38,8 +40,14 @@ PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
     PcKey key = pendingKeys_.front();
     pendingKeys_.pop_front();
+    if (key.isPaste()) {
+        paste_ = std::move(pendingPastes_.front());
+        pendingPastes_.pop_front();
+    }
     return key;
 }
+
+std::string TerminalKeyboard::takePaste() { return std::move(paste_); }
 
 bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
     return !pendingKeys_.empty() || fill(timeout);
@@ -50,8 +58,13 @@ void TerminalKeyboard::decode(bool final) {
     pendingBytes_.erase(0, decoded.consumed);
     if (modifiers_) decoded.keys = withHeldControl(std::move(decoded.keys), *modifiers_);
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
+    pendingPastes_.insert(pendingPastes_.end(), std::make_move_iterator(decoded.pastes.begin()),
+                          std::make_move_iterator(decoded.pastes.end()));
+    pasteOpen_ = decoded.pasteOpen;
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
 }
+
+bool TerminalKeyboard::inPaste() const { return pendingBytes_.compare(0, pasteStart.size(), pasteStart) == 0; }
 
 bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
     using Clock = std::chrono::steady_clock;
@@ -68,7 +81,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
         if (ready == 0) terminal_.flush();
         int wait = -1;
         if (!pendingBytes_.empty()) {
-            wait = static_cast<int>(escDelay_.count());
+            wait = static_cast<int>((inPaste() ? pasteGap : escDelay_).count());
         } else if (!forever) {
             auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
             wait = static_cast<int>(std::clamp<long long>(left, 0, 1'000'000'000));
@@ -90,8 +103,7 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.markHungUp();
             throw HangUp{terminal_.endingSignal()};
         }
-        std::array<char, 4096> buffer{};
-        ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        ssize_t n = ::read(fd, buffer_.data(), buffer_.size());
         if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (n <= 0) {
             terminal_.markHungUp();
@@ -103,7 +115,14 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.grid().bell();
             continue;
         }
-        pendingBytes_.append(buffer.data(), static_cast<std::size_t>(n));
+        // The rest of a paste that was taken as far as it had come is a paste too.
+        if (pasteOpen_) pendingBytes_.insert(0, pasteStart);
+        pasteOpen_ = false;
+        const std::size_t searchFrom = pendingBytes_.size() - std::min(pendingBytes_.size(), pasteEnd.size() - 1);
+        pendingBytes_.append(buffer_.data(), static_cast<std::size_t>(n));
+        // A long paste comes in many reads; only its end is worth decoding.
+        if (inPaste() && pendingBytes_.find(pasteEnd, std::max(searchFrom, pasteStart.size())) == std::string::npos)
+            continue;
         decode(false);
     }
     return true;

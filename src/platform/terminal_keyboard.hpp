@@ -19,6 +19,7 @@ class TerminalKeyboard : public Keyboard {
 public:
     TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers);
     PcKey readKey() override;
+    std::string takePaste() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
     // Thrown while waiting when a terminating signal arrived or the terminal
@@ -35,8 +36,13 @@ private:
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read
+    std::deque<std::string> pendingPastes_;
+    std::string paste_;       // the paste readKey() gave last
+    bool pasteOpen_ = false;  // the bytes decoded last ended inside a paste
+    std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
+    bool inPaste() const;  // the pending bytes are a paste that has not ended yet
 };
 
 }  // namespace okupad

@@ -9,6 +9,29 @@
 
 namespace okupad {
 
+namespace {
+
+// What a paste gives an answer: its first line, tabs as blanks, without
+// other control characters.
+std::string firstPastedLine(std::string_view pasted) {
+    std::string line;
+    for (char c : pasted.substr(0, pasted.find_first_of("\r\n"))) {
+        if (c == '\t') line += ' ';
+        else if (static_cast<unsigned char>(c) >= 32) line += c;
+    }
+    return line;
+}
+
+// The keys of an answer: the key itself, or the characters of a paste.
+std::vector<PcKey> answerKeys(Editor& ed, PcKey key) {
+    if (!key.isPaste()) return {key};
+    std::vector<PcKey> keys;
+    for (char c : firstPastedLine(ed.keyboard.takePaste())) keys.push_back(PcKey::character(static_cast<unsigned char>(c)));
+    return keys;
+}
+
+}  // namespace
+
 std::optional<std::string> askLine(Editor& ed, std::string_view question) {
     clearPromptRow(ed);
     ed.console.write(question);
@@ -29,35 +52,37 @@ std::optional<std::string> askLineAtCursor(Editor& ed) {
     bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
-        PcKey key = ed.keyboard.readKey();
-        if (key == key::esc) return std::nullopt;
-        if (key == key::f1) return answer;
-        if (key == key::backspace) {
-            if (answer.empty()) continue;
-            answer.pop_back();
-            moveToCell(current);
-            con.write("  ");
-            moveToCell(current);
-            current = std::max(0, current - 1);
-            cornerFilled = false;
-            continue;
+        PcKey input = ed.keyboard.readKey();
+        for (PcKey key : answerKeys(ed, input)) {
+            if (key == key::esc) return std::nullopt;
+            if (key == key::f1) return answer;
+            if (key == key::backspace) {
+                if (answer.empty()) continue;
+                answer.pop_back();
+                moveToCell(current);
+                con.write("  ");
+                moveToCell(current);
+                current = std::max(0, current - 1);
+                cornerFilled = false;
+                continue;
+            }
+            if (key == key::enter) {
+                moveToCell(std::min(current + 1, lastCell));
+                return answer;
+            }
+            // A key whose echo would not fit on the screen is refused, so the
+            // answer never holds more than row 25 shows.
+            const std::string echo = key.bytes();
+            int width = static_cast<int>(echo.size());
+            int first = cellAtCursor();
+            if (cornerFilled || first + width - 1 > lastCell) continue;
+            con.showCursor(true);
+            con.write(echo);
+            // An extended key fills two cells; the second is the last one written.
+            current = first + width - 1;
+            cornerFilled = current == lastCell;
+            answer += echo;
         }
-        if (key == key::enter) {
-            moveToCell(std::min(current + 1, lastCell));
-            return answer;
-        }
-        // A key whose echo would not fit on the screen is refused, so the
-        // answer never holds more than row 25 shows.
-        const std::string echo = key.bytes();
-        int width = static_cast<int>(echo.size());
-        int first = cellAtCursor();
-        if (cornerFilled || first + width - 1 > lastCell) continue;
-        con.showCursor(true);
-        con.write(echo);
-        // An extended key fills two cells; the second is the last one written.
-        current = first + width - 1;
-        cornerFilled = current == lastCell;
-        answer += echo;
     }
 }
 
@@ -87,34 +112,36 @@ std::string readConsoleLine(Editor& ed, bool hidden) {
     bool cornerFilled = false;
     con.showCursor(true);
     for (;;) {
-        PcKey key = ed.keyboard.readKey();
-        if (key.isExtended()) continue;
-        if (key == key::enter) {
-            con.newLine();
-            return text;
-        }
-        if (key == key::backspace) {
-            if (text.empty()) continue;
-            text.pop_back();
-            if (hidden) continue;
-            auto [row, col] = echoed.back();
-            echoed.pop_back();
-            con.moveTo(row, col);
-            con.write(" ");
-            con.moveTo(row, col);
-            cornerFilled = false;
-            continue;
-        }
-        if (!key.isPrintable()) continue;
-        if (hidden) {
+        PcKey input = ed.keyboard.readKey();
+        for (PcKey key : answerKeys(ed, input)) {
+            if (key.isExtended()) continue;
+            if (key == key::enter) {
+                con.newLine();
+                return text;
+            }
+            if (key == key::backspace) {
+                if (text.empty()) continue;
+                text.pop_back();
+                if (hidden) continue;
+                auto [row, col] = echoed.back();
+                echoed.pop_back();
+                con.moveTo(row, col);
+                con.write(" ");
+                con.moveTo(row, col);
+                cornerFilled = false;
+                continue;
+            }
+            if (!key.isPrintable()) continue;
+            if (hidden) {
+                text += key.bytes();
+                continue;
+            }
+            if (cornerFilled) continue;
+            echoed.emplace_back(con.cursorRow(), con.cursorCol());
+            cornerFilled = echoed.back() == std::pair{Console::rows, Console::cols};
+            con.write(key.bytes());
             text += key.bytes();
-            continue;
         }
-        if (cornerFilled) continue;
-        echoed.emplace_back(con.cursorRow(), con.cursorCol());
-        cornerFilled = echoed.back() == std::pair{Console::rows, Console::cols};
-        con.write(key.bytes());
-        text += key.bytes();
     }
 }
 

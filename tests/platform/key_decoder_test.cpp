@@ -289,6 +289,48 @@ TEST(KeyDecoder, SequenceSplitAcrossReadsDecodesOnce) {
     }
 }
 
+struct PasteCase {
+    const char* name;
+    std::string bytes;
+    bool final;
+    Keys keys;
+    std::vector<std::string> pastes;
+    std::size_t consumed;  // npos: all of it
+    int bells = 0;
+    bool open = false;
+};
+
+void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
+
+class Pastes : public testing::TestWithParam<PasteCase> {};
+
+// Between the terminal's paste brackets everything is text, one paste key.
+TEST_P(Pastes, AreOneKeyWithTheirText) {
+    const PasteCase& c = GetParam();
+    DecodedKeys decoded = decodeKeys(c.bytes, c.final);
+    EXPECT_EQ(decoded.keys, c.keys);
+    EXPECT_EQ(decoded.pastes, c.pastes);
+    EXPECT_EQ(decoded.consumed, c.consumed == std::string::npos ? c.bytes.size() : c.consumed);
+    EXPECT_EQ(decoded.bells, c.bells);
+    EXPECT_EQ(decoded.pasteOpen, c.open);
+}
+
+const std::string start(pasteStart);
+const std::string end(pasteEnd);
+
+INSTANTIATE_TEST_SUITE_P(
+    Brackets, Pastes,
+    testing::Values(
+        PasteCase{"betweenKeys", "a" + start + "x\ty\r\nz" + end + "b", false, {"a", PcKey::paste(), "b"}, {"x\ty\r\nz"}, std::string::npos},
+        PasteCase{"keySequencesInsideAreText", start + esc + "[A" + esc + "OP" + end, false, {PcKey::paste()}, {esc + "[A" + esc + "OP"}, std::string::npos},
+        PasteCase{"utf8AsCodePage437AndOneBellForWhatItLacks", start + "caf\xc3\xa9\xc2\xbd\xe2\x82\xac\xe2\x99\xaa\xff" + end, false,
+                  {PcKey::paste()}, {"caf\x82\xab???"}, std::string::npos, 1},
+        PasteCase{"unfinishedWaitsForItsEnd", "a" + start + "abc", false, {"a"}, {}, 1},
+        PasteCase{"aCutEndMarkerWaits", start + "abc" + end.substr(0, 4), false, {}, {}, 0},
+        PasteCase{"unfinishedAtTheEndOfTheWaitIsTakenAndGoesOn", start + "abc", true, {PcKey::paste()}, {"abc"}, std::string::npos, 0, true},
+        PasteCase{"anEmptyPasteIsNoKey", start + end + "q", false, {"q"}, {}, std::string::npos},
+        PasteCase{"anEndMarkerAloneIsDropped", end + "q", false, {"q"}, {}, std::string::npos}));
+
 // Any byte soup: final input is used up, and every key is a PC key.
 TEST(KeyDecoder, ArbitraryBytesGiveOnlyPcKeys) {
     const std::string alphabet = esc + esc + esc + "[[OO;;0125~^$AP" + "\x7f\x80\xc3\xa9\xe2\x96\xf0\xff\r";
@@ -301,7 +343,7 @@ TEST(KeyDecoder, ArbitraryBytesGiveOnlyPcKeys) {
         DecodedKeys decoded = decodeKeys(bytes, true);
         EXPECT_EQ(decoded.consumed, bytes.size());
         for (PcKey key : decoded.keys) {
-            EXPECT_TRUE(key.isExtended() ? key.code() == 0 : key.code() != 0);
+            EXPECT_TRUE(key.isExtended() || key.isPaste() ? key.code() == 0 : key.code() != 0);
         }
     }
 }

@@ -72,6 +72,18 @@ const PromptCase promptCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Keys, PromptCases, ::testing::ValuesIn(promptCases));
 
+// A paste gives the answer its first line, as if typed; Backspace and Enter work on it as usual.
+TEST_F(Prompt, APasteGivesTheAnswerItsFirstLine) {
+    t.keys.add("x");
+    t.keys.addPaste("ab\tc\x1b\r\nnot this");
+    t.keys.add("<BS>!<Enter>");
+    EXPECT_EQ(askLine(t.ed, "Name:"), "xab !");
+    EXPECT_EQ(t.row(25), padded("Name:xab !"));
+    t.keys.addPaste("OWL\nrest");
+    t.keys.add("<Enter>");
+    EXPECT_EQ(readConsoleLine(t.ed, true), "OWL");
+}
+
 TEST_F(Prompt, BackspaceOnAnEmptyAnswerWritesNothing) {
     writeAt(t.ed, 25, 1, std::string(80, ' '));
     writeAt(t.ed, 25, 1, "Count:");

@@ -69,12 +69,23 @@ void ScriptedKeyboard::add(std::string_view script) {
     for (PcKey key : parseKeys(script)) keys_.push_back(key);
 }
 
+void ScriptedKeyboard::addPaste(std::string text) {
+    keys_.push_back(PcKey::paste());
+    pastes_.push_back(std::move(text));
+}
+
 PcKey ScriptedKeyboard::readKey() {
     if (keys_.empty()) throw ScriptEnded{};
     PcKey key = keys_.front();
     keys_.pop_front();
+    if (key.isPaste()) {
+        paste_ = std::move(pastes_.front());
+        pastes_.pop_front();
+    }
     return key;
 }
+
+std::string ScriptedKeyboard::takePaste() { return std::move(paste_); }
 
 bool ScriptedKeyboard::keyWaiting(std::chrono::milliseconds) { return !keys_.empty(); }
 

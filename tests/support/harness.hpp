@@ -34,12 +34,16 @@ struct ScriptEnded {};
 class ScriptedKeyboard : public Keyboard {
 public:
     void add(std::string_view script);
+    void addPaste(std::string text);  // pasted text, as the terminal keyboard hands it over
     PcKey readKey() override;
+    std::string takePaste() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::size_t pending() const { return keys_.size(); }
 
 private:
     std::deque<PcKey> keys_;
+    std::deque<std::string> pastes_;
+    std::string paste_;
 };
 
 class RecordingSound : public Sound {

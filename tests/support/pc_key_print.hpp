@@ -8,7 +8,9 @@
 namespace okupad {
 
 inline void PrintTo(PcKey key, std::ostream* os) {
-    if (key.isExtended()) {
+    if (key.isPaste()) {
+        *os << "paste";
+    } else if (key.isExtended()) {
         *os << "scan " << static_cast<int>(key.scanCode());
     } else if (key.code() >= 32 && key.code() < 127) {
         *os << "'" << static_cast<char>(key.code()) << "'";

@@ -1,0 +1,185 @@
+#include "editing/paste.hpp"
+
+#include <algorithm>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "model/blanks.hpp"
+#include "model/editor_error.hpp"
+#include "model/text_form.hpp"
+#include "screen/screen.hpp"
+#include "screen/step_reference.hpp"
+#include "screen/window.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int pasteReference = 1609;
+constexpr int windowRows = lastTextRow - firstTextRow + 1;
+
+// The pasted lines: CR, LF and CR LF each end one; control characters other
+// than tabs go.
+std::vector<std::string> pastedLines(std::string_view text) {
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            lines.emplace_back();
+        } else if (c == '\t' || static_cast<unsigned char>(c) >= 32) {
+            lines.back() += c;
+        }
+    }
+    return lines;
+}
+
+// The tab stop a tab in `column` moves to: the next one set, one column on
+// past the last, every 8 columns when none is set.
+int nextTabStop(int column, const std::vector<int>& stops) {
+    if (stops.empty()) return (column - 1) / 8 * 8 + 9;
+    int next = column + 1;
+    for (int stop : stops)
+        if (stop > column && (next == column + 1 || stop < next)) next = stop;
+    return next;
+}
+
+// `text` starting in `column`, its tabs as blanks.
+std::string withoutTabs(const std::string& text, int column, const std::vector<int>& stops) {
+    std::string out;
+    for (char c : text) {
+        if (c != '\t') {
+            out += c;
+            continue;
+        }
+        const int at = column + static_cast<int>(out.size());
+        out.append(static_cast<std::size_t>(nextTabStop(at, stops) - at), ' ');
+    }
+    return out;
+}
+
+struct Piece {
+    std::size_t from;
+    std::size_t length;
+};
+
+// A line broken into pieces of at most `width` characters at its last blank
+// within a piece and one column past it; the blanks at a break go, and a
+// word longer than a piece is broken where the piece ends.
+std::vector<Piece> broken(const std::string& line, std::size_t width) {
+    std::vector<Piece> pieces;
+    std::size_t at = 0;
+    while (line.size() - at > width) {
+        const std::size_t blank = line.rfind(' ', at + width);
+        std::size_t end = blank == std::string::npos || blank < at ? at : blank;
+        while (end > at && line[end - 1] == ' ') --end;
+        if (end == at) {
+            pieces.push_back({at, width});
+            at += width;
+            continue;
+        }
+        pieces.push_back({at, end - at});
+        at = blank + 1;
+        while (at < line.size() && line[at] == ' ') ++at;
+    }
+    if (at < line.size() || pieces.empty()) pieces.push_back({at, line.size() - at});
+    return pieces;
+}
+
+// The cursor's place in a broken line for the character at `offset`: the
+// piece, and the column in it.
+std::pair<std::size_t, std::size_t> placeIn(const std::vector<Piece>& pieces, std::size_t offset) {
+    std::size_t piece = 0;
+    while (piece + 1 < pieces.size() && pieces[piece + 1].from <= offset) ++piece;
+    return {piece, std::min(offset - pieces[piece].from, pieces[piece].length) + 1};
+}
+
+void showLeftOut(Editor& ed, std::size_t lines) {
+    ed.console.bell();
+    std::string message = "Lines not pasted (" + std::to_string(Document::maxLines) +
+                          " at most):" + signedNumber(static_cast<int>(lines));
+    message.resize(80, ' ');
+    ed.console.showCursor(false);
+    writeAt(ed, 25, 1, message);
+}
+
+}  // namespace
+
+ResumePoint pasteText(Editor& ed, std::string_view text) {
+    EditorState& s = ed.state;
+    StepReference pasting(ed, pasteReference);
+    // The one redraw below ends a block highlight as the row's commit would.
+    s.block.shown = false;
+    commitRow(ed);
+    std::vector<std::string> pasted = pastedLines(text);
+    const int first = cursorLine(ed);
+    if (first > Document::maxLines) {
+        redrawWindow(ed);
+        showLeftOut(ed, pasted.size());
+        return ResumePoint::echoCursorCell;
+    }
+
+    const std::string current = ed.doc.line(first);
+    const auto column = static_cast<std::size_t>(s.window.cursorCol - 1);
+    std::string before = current.substr(0, std::min(column, current.size()));
+    before.resize(column, ' ');
+    for (std::size_t k = 0; k < pasted.size(); ++k)
+        pasted[k] = withoutTabs(pasted[k], k == 0 ? s.window.cursorCol : s.layout.leftMargin, s.layout.tabStops);
+    const std::size_t overwritten = s.insertMode ? 0 : pasted[0].size();
+    const std::string after = column + overwritten < current.size() ? current.substr(column + overwritten) : "";
+    pasted[0].insert(0, before);
+
+    // As many pasted lines as the document has room for, with the rest of
+    // the cursor's line behind the last of them.
+    const auto width = static_cast<std::size_t>(s.layout.lineLength - s.layout.leftMargin + 1);
+    const std::size_t room = static_cast<std::size_t>(Document::maxLines - std::max(ed.doc.lastLine(), first) + 1);
+    std::size_t taken = 0;
+    std::size_t linesBefore = 0;  // the pieces of the pasted lines before the last one taken
+    for (std::size_t k = 0, pieces = 0; k < pasted.size() && pieces < room; ++k) {
+        if (pieces + broken(pasted[k] + after, width).size() <= room) {
+            taken = k + 1;
+            linesBefore = pieces;
+        }
+        pieces += broken(pasted[k], width).size();
+    }
+    if (taken == 0) {
+        redrawWindow(ed);
+        showLeftOut(ed, pasted.size());
+        return ResumePoint::echoCursorCell;
+    }
+
+    std::vector<std::string> lines;
+    for (std::size_t k = 0; k < taken; ++k) {
+        const std::string line = k + 1 == taken ? pasted[k] + after : pasted[k];
+        for (const Piece& piece : broken(line, width))
+            lines.push_back(withoutTrailingBlanks(line.substr(piece.from, piece.length)));
+    }
+    const std::string last = pasted[taken - 1] + after;
+    const auto [piece, col] = placeIn(broken(last, width), pasted[taken - 1].size());
+
+    const std::size_t newBytes = std::accumulate(lines.begin(), lines.end(), std::size_t{0},
+                                                 [](std::size_t sum, const std::string& l) { return sum + l.size(); });
+    if (newBytes > current.size() && newBytes - current.size() > ed.doc.freeMemory())
+        throw EditorError(err::textMemoryFull, pasteReference);
+    if (first > ed.doc.lastLine()) ed.doc.setLastLine(first);
+    if (lines.size() > 1) ed.doc.shiftLines(first + 1, static_cast<int>(lines.size()) - 1);
+    for (std::size_t j = 0; j < lines.size(); ++j) ed.doc.setLine(first + static_cast<int>(j), std::move(lines[j]));
+
+    int line = first + static_cast<int>(linesBefore + piece);
+    s.window.cursorCol = s.layout.leftMargin + static_cast<int>(col) - 1;
+    if (s.window.cursorCol > s.layout.lineLength) {
+        const bool below = line < Document::maxLines;
+        line += below ? 1 : 0;
+        s.window.cursorCol = below ? s.layout.leftMargin : s.layout.lineLength;
+    }
+    WindowState& w = s.window;
+    if (line > w.topLine + windowRows) w.topLine = line - windowRows;
+    if (line <= w.topLine) w.topLine = line - 1;
+    w.cursorRow = std::min(line - w.topLine + 1, lastTextRow);
+    redrawWindow(ed);
+    if (taken < pasted.size()) showLeftOut(ed, pasted.size() - taken);
+    return ResumePoint::echoCursorCell;
+}
+
+}  // namespace okupad
