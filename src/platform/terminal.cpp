@@ -37,6 +37,8 @@ constexpr const char* bracketedPasteOff = "\x1b[?2004l";
 // Signal state: set by the handlers, read by the editor's own code.
 volatile std::sig_atomic_t hangupFlag = 0;  // the signal that asked the editor to end
 volatile std::sig_atomic_t resizeFlag = 0;
+volatile std::sig_atomic_t stopFlag = 0;      // SIGTSTP: give the terminal back and stop
+volatile std::sig_atomic_t continueFlag = 0;  // SIGCONT: take the terminal again
 
 // What a crash or exit() needs to give the terminal back without running
 // the display code: the bytes that leave the full-screen mode and the modes
@@ -67,6 +69,8 @@ extern "C" void onHangup(int sig) {
     if (hangupFlag == 0) hangupFlag = sig;
 }
 extern "C" void onResize(int) { resizeFlag = 1; }
+extern "C" void onStop(int) { stopFlag = 1; }
+extern "C" void onContinue(int) { continueFlag = 1; }
 extern "C" void onCrash(int sig) {
     emergencyRestore();
     std::signal(sig, SIG_DFL);
@@ -114,6 +118,8 @@ struct Terminal::Impl {
     std::optional<ScreenPainter> painter;
     std::array<struct sigaction, hangupSignals.size()> oldHangup{};
     struct sigaction oldResize {};
+    struct sigaction oldStop {};
+    struct sigaction oldContinue {};
     std::array<struct sigaction, crashSignals.size()> oldCrash{};
     std::array<struct sigaction, writeSignals.size()> oldWrite{};
 
@@ -134,6 +140,8 @@ struct Terminal::Impl {
     void flush();
     void enter();
     void leave();
+    void retake();
+    void jobControl();
 };
 
 Terminal::Impl::~Impl() {
@@ -156,6 +164,12 @@ void Terminal::Impl::installSignals() {
     for (std::size_t i = 0; i < hangupSignals.size(); ++i) sigaction(hangupSignals[i], &action, &oldHangup[i]);
     action.sa_handler = onResize;
     sigaction(SIGWINCH, &action, &oldResize);
+    action.sa_handler = onContinue;
+    sigaction(SIGCONT, &action, &oldContinue);
+    // A shell without job control has SIGTSTP ignored; so it stays.
+    sigaction(SIGTSTP, nullptr, &oldStop);
+    action.sa_handler = onStop;
+    if (oldStop.sa_handler != SIG_IGN) sigaction(SIGTSTP, &action, nullptr);
     action.sa_handler = onCrash;
     for (std::size_t i = 0; i < crashSignals.size(); ++i) sigaction(crashSignals[i], &action, &oldCrash[i]);
     ignoreWriteSignals();
@@ -177,6 +191,8 @@ void Terminal::Impl::restoreWriteSignals() {
 void Terminal::Impl::restoreSignals() {
     for (std::size_t i = 0; i < hangupSignals.size(); ++i) sigaction(hangupSignals[i], &oldHangup[i], nullptr);
     sigaction(SIGWINCH, &oldResize, nullptr);
+    sigaction(SIGCONT, &oldContinue, nullptr);
+    sigaction(SIGTSTP, &oldStop, nullptr);
     for (std::size_t i = 0; i < crashSignals.size(); ++i) sigaction(crashSignals[i], &oldCrash[i], nullptr);
     restoreWriteSignals();
 }
@@ -241,6 +257,37 @@ void Terminal::Impl::leave() {
     active = false;
 }
 
+// The terminal as the editor left it may have been changed meanwhile: its
+// modes, what it shows, its size.
+void Terminal::Impl::retake() {
+    tcsetattr(fd, TCSANOW, &programModes);
+    enter();
+    resizeFlag = 1;
+}
+
+// Stopped, the editor leaves the terminal to the shell as it found it, and
+// continued it takes it again and paints everything.
+void Terminal::Impl::jobControl() {
+    if (stopFlag) {
+        stopFlag = 0;
+        const bool owned = active;
+        if (owned) leave();
+        struct sigaction standard {};
+        sigemptyset(&standard.sa_mask);
+        standard.sa_handler = SIG_DFL;
+        struct sigaction ours {};
+        sigaction(SIGTSTP, &standard, &ours);
+        std::raise(SIGTSTP);
+        sigaction(SIGTSTP, &ours, nullptr);
+        continueFlag = 0;
+        if (owned) retake();
+    }
+    if (continueFlag) {
+        continueFlag = 0;
+        if (active) retake();
+    }
+}
+
 void Terminal::Impl::checkSize() {
     if (!resizeFlag) return;
     resizeFlag = 0;
@@ -251,6 +298,7 @@ void Terminal::Impl::checkSize() {
 }
 
 void Terminal::Impl::flush() {
+    jobControl();
     if (!active) return;
     checkSize();
     std::string bytes;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -147,6 +150,50 @@ TEST_F(TerminalEndToEnd, ATerminalTooSmallSaysWhatToDoAndRefusesKeysWithTheBell)
     tmux.type("ok");
     ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "ok"); })) << dump(tmux.screen());
     EXPECT_EQ(tmux.screen()[1].find("hello"), std::string::npos);
+}
+
+// Stopped from outside and brought back by the shell's fg.
+TEST_F(TerminalEndToEnd, AStoppedEditorGivesTheTerminalBackAndRepaintsWhenContinued) {
+    TmuxSession tmux(dir.path(), "env PS1='$ ' bash --norc --noprofile -i");
+    ASSERT_TRUE(tmux.waitForText("$"));
+    tmux.type(editorBinary());
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("hello");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "hello"); }));
+    const int pid = tmux.editorPid();
+    ASSERT_NE(pid, 0);
+
+    ASSERT_EQ(::kill(pid, SIGTSTP), 0);
+    ASSERT_TRUE(tmux.waitForText("Stopped")) << dump(tmux.screen());
+    EXPECT_EQ(tmux.tmux("display-message -p -t 0 '#{alternate_on}'"), "0\n");
+    EXPECT_FALSE(tmux.waitForText("<UNTITLED>", std::chrono::milliseconds(0)));
+
+    tmux.type("fg");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[0], "Insert") && startsWith(s[1], "hello"); }))
+        << dump(tmux.screen());
+    EXPECT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type(" world");
+    EXPECT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "hello world"); })) << dump(tmux.screen());
+}
+
+// Whatever was written over the screen while the editor stood still is painted over.
+TEST_F(TerminalEndToEnd, AContinuedEditorRepaintsEverything) {
+    TmuxSession tmux(dir.path(), editorBinary());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("hello");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "hello"); }));
+    const int pid = tmux.editorPid();
+    ASSERT_NE(pid, 0);
+    ASSERT_EQ(::kill(pid, SIGSTOP), 0);
+    const std::string tty = tmux.tmux("display-message -p -t 0 '#{pane_tty}'");
+    std::system(("printf '\\033[H\\033[2Jscribbled' > " + tty.substr(0, tty.size() - 1)).c_str());
+    ASSERT_TRUE(tmux.waitForText("scribbled"));
+    ASSERT_EQ(::kill(pid, SIGCONT), 0);
+    EXPECT_TRUE(tmux.waitFor([](const Screen& s) {
+        return startsWith(s[0], "Insert") && startsWith(s[1], "hello") && s[0].find("scribbled") == std::string::npos;
+    })) << dump(tmux.screen());
 }
 
 }  // namespace
