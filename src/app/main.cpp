@@ -1,6 +1,5 @@
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -24,8 +23,9 @@ constexpr const char* usage =
     "Usage: okupad [LESSON]\n"
     "Full-screen editor for OKUPAD lesson files (.OKU).\n"
     "  LESSON        lesson file to open (\".OKU\" is added when the name has no \".\")\n"
-    "  --help        show this text\n"
-    "  --version     show the version\n"
+    "  -h, --help    show this text\n"
+    "  -V, --version show the version\n"
+    "  --            ends the options: okupad -- -odd opens -ODD.OKU\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
     "  in the work directory (file2.BUF receives unsaved text when a signal\n"
@@ -61,13 +61,19 @@ bool timelessTunes() {
 
 int main(int argc, char** argv) {
     using namespace okupad;
-    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+    const CommandLine commandLine = readCommandLine(argc, argv);
+    switch (commandLine.request) {
+    case CommandLine::Request::help:
         std::fputs(usage, stdout);
         return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    case CommandLine::Request::version:
         std::printf("okupad %s\n", programVersion);
         return 0;
+    case CommandLine::Request::unknownOption:
+        std::fprintf(stderr, "okupad: unknown option %s\n%s", commandLine.text.c_str(), usage);
+        return 2;
+    case CommandLine::Request::edit:
+        break;
     }
     Console console;
     PosixFiles files;
@@ -82,7 +88,7 @@ int main(int argc, char** argv) {
     TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()));
     PosixProcesses processes(terminal);
     TerminalSound sound(terminal, keyboard, timelessTunes());
-    Editor ed(console, keyboard, files, processes, sound, joinCommandLine(argc, argv));
+    Editor ed(console, keyboard, files, processes, sound, commandLine.text);
     SessionEnd sessionEnd(files, terminal);
     try {
         runEditor(ed);

@@ -14,4 +14,14 @@ std::string joinCommandLine(int argc, char** argv) {
     return upperAscii(text);
 }
 
+CommandLine readCommandLine(int argc, char** argv) {
+    using Request = CommandLine::Request;
+    if (argc < 2 || argv[1][0] != '-') return {Request::edit, joinCommandLine(argc, argv)};
+    const std::string option = argv[1];
+    if (option == "--help" || option == "-h") return {Request::help, {}};
+    if (option == "--version" || option == "-V") return {Request::version, {}};
+    if (option == "--") return {Request::edit, joinCommandLine(argc - 1, argv + 1)};
+    return {Request::unknownOption, option};
+}
+
 }  // namespace okupad

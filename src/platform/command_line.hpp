@@ -8,4 +8,13 @@ namespace okupad {
 // removed and the letters a-z upper-cased.
 std::string joinCommandLine(int argc, char** argv);
 
+// What the command line asks for. A first argument starting with "-" is an
+// option: --help (-h), --version (-V), or "--", after which the rest is the
+// lesson whatever it starts with.
+struct CommandLine {
+    enum class Request { edit, help, version, unknownOption } request = Request::edit;
+    std::string text;  // edit: the command tail as joinCommandLine() forms it; unknownOption: the option
+};
+CommandLine readCommandLine(int argc, char** argv);
+
 }  // namespace okupad

@@ -1,4 +1,10 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
@@ -28,6 +34,57 @@ TEST_F(EndToEnd, StartsTypesAndCyclesTheMenu) {
     tmux.keys({"C-k"});
     ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& r) { return r[23].rfind("Esc-End", 0) == 0; }));
     EXPECT_EQ(tmux.screen()[24].substr(0, 9), "^ A-UPPER");
+}
+
+struct Outcome {
+    int status = -1;
+    std::string output;  // standard output and standard error
+};
+
+Outcome runEditor(const std::string& arguments) {
+    Outcome outcome;
+    FILE* pipe = popen((editorBinary() + " " + arguments + " 2>&1 </dev/null").c_str(), "r");
+    if (pipe == nullptr) return outcome;
+    std::array<char, 4096> buffer{};
+    for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        outcome.output.append(buffer.data(), got);
+    const int status = pclose(pipe);
+    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return outcome;
+}
+
+struct OptionCase {
+    const char* arguments;
+    int status;
+    const char* begins;
+};
+
+void PrintTo(const OptionCase& c, std::ostream* os) { *os << c.arguments; }
+
+class Options : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(Options, AreAnsweredWithoutATerminalAndOpenNoLesson) {
+    WorkDirectory dir;
+    const Outcome outcome = runEditor(GetParam().arguments);
+    EXPECT_EQ(outcome.status, GetParam().status) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind(GetParam().begins, 0), 0U) << outcome.output;
+    if (GetParam().status != 0) {
+        EXPECT_NE(outcome.output.find("Usage: okupad"), std::string::npos) << outcome.output;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Options,
+    ::testing::Values(OptionCase{"--help", 0, "Usage: okupad"}, OptionCase{"-h", 0, "Usage: okupad"},
+                      OptionCase{"--version", 0, "okupad 2."}, OptionCase{"-V", 0, "okupad 2."},
+                      OptionCase{"--frobnicate", 2, "okupad: unknown option --frobnicate\n"},
+                      OptionCase{"-x lesson", 2, "okupad: unknown option -x\n"}));
+
+// After "--" a name starting with "-" is a lesson like any other.
+TEST_F(EndToEnd, DoubleDashEndsTheOptions) {
+    TmuxSession tmux(dir.path(), editorBinary() + " -- -odd");
+    EXPECT_TRUE(tmux.waitForText("<-ODD.OKU>"));
 }
 
 }  // namespace

@@ -35,5 +35,37 @@ TEST(JoinCommandLine, JoinsArgumentsTrimsAndUpperCases) {
     }
 }
 
+TEST(ReadCommandLine, TellsOptionsFromLessons) {
+    using Request = CommandLine::Request;
+    struct Case {
+        std::vector<std::string> args;
+        Request request;
+        std::string text;
+    };
+    const Case cases[] = {
+        {{}, Request::edit, ""},
+        {{"welcome", "-x"}, Request::edit, "WELCOME -X"},
+        {{"--help"}, Request::help, ""},
+        {{"-h", "welcome"}, Request::help, ""},
+        {{"--version"}, Request::version, ""},
+        {{"-V"}, Request::version, ""},
+        {{"--", "-odd"}, Request::edit, "-ODD"},
+        {{"--"}, Request::edit, ""},
+        {{"--frobnicate"}, Request::unknownOption, "--frobnicate"},
+        {{"-"}, Request::unknownOption, "-"},
+        {{"-v"}, Request::unknownOption, "-v"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> storage{"okupad"};
+        storage.insert(storage.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (auto& arg : storage) argv.push_back(arg.data());
+        argv.push_back(nullptr);
+        const CommandLine read = readCommandLine(static_cast<int>(storage.size()), argv.data());
+        EXPECT_EQ(read.request, c.request) << storage.back();
+        EXPECT_EQ(read.text, c.text) << storage.back();
+    }
+}
+
 }  // namespace
 }  // namespace okupad
