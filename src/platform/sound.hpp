@@ -18,7 +18,8 @@ Tune parseTune(std::string_view music);
 class Sound {
 public:
     virtual ~Sound() = default;
-    // Plays a tune; returns when it has played unless it is a background tune.
+    // Plays a tune; returns when it has played unless it is a background tune,
+    // or as soon as a key is typed (the key stays waiting).
     virtual void play(std::string_view music) = 0;
     // Waits `seconds` seconds; a key ends the wait early (the key stays waiting).
     virtual void pause(int seconds) = 0;

@@ -1,5 +1,3 @@
-#include <thread>
-
 #include "platform/terminal_sound.hpp"
 
 namespace okupad {
@@ -9,7 +7,8 @@ void TerminalSound::play(std::string_view music) {
     if (tune.notes > 0) terminal_.grid().bell();
     // What was written just before the tune stays on screen while it plays.
     terminal_.flush();
-    if (!timeless_ && !tune.background && tune.duration.count() > 0) std::this_thread::sleep_for(tune.duration);
+    // A key typed meanwhile ends the tune at once and stays for whoever reads keys next.
+    if (!timeless_ && !tune.background && tune.duration.count() > 0) keyboard_.keyWaiting(tune.duration);
 }
 
 void TerminalSound::pause(int seconds) {

@@ -8,7 +8,8 @@
 namespace okupad {
 
 // Rings the bell for a tune with notes and waits out its length with the
-// screen shown; with `timeless` (OKUPAD_TEMPO=0) nothing takes time.
+// screen shown, or until a key is typed; with `timeless` (OKUPAD_TEMPO=0)
+// nothing takes time.
 class TerminalSound : public Sound {
 public:
     TerminalSound(Terminal& terminal, Keyboard& keyboard, bool timeless)
