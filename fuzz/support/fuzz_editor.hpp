@@ -82,6 +82,7 @@ public:
     void runCommand(const std::string&) override {}
     void runShell() override {}
     void replaceWith(const std::string& program) override;
+    bool onPath(const std::string&) override { return false; }
 };
 
 // Fuzz bytes as the text of one prompt answer: without the keys that end a

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/alt_keys.hpp"
+#include "app/help.hpp"
 #include "blocks/line_delete.hpp"
 #include "blocks/mark_copy.hpp"
 #include "editing/movement.hpp"
@@ -78,7 +79,7 @@ constexpr std::array keyBindings = {
     KeyBinding{key::right, "Cursor right", cursorRight, 1504, leftAlone},
     KeyBinding{key::down, "Cursor down", cursorDown, 1502, leftAlone},
     KeyBinding{key::up, "Cursor up", cursorUp, 1501, leftAlone},
-    KeyBinding{key::f1, "Help", showHelp, 5401, storedFirst},
+    KeyBinding{key::f1, "Help", helpCommand, 5401, storedFirst},
     KeyBinding{key::f2, "Delete lines", deleteLinesCommand, 2101, leftAlone},
     KeyBinding{key::f3, "Top of file", topOfFile, 1510, storedFirst},
     KeyBinding{key::f4, "Bottom of file", bottomOfFile, 1511, storedFirst},

@@ -65,6 +65,19 @@ public:
     void bell() { ++bells_; }
     int bellCount() const { return bells_; }
 
+    // The cells, the cursor and the spare rows of `before` come back, every
+    // row to be shown again; the bells rung meanwhile stay rung.
+    void restore(const CellGrid& before) {
+        cells_ = before.cells_;
+        spare_ = before.spare_;
+        cursorRow_ = before.cursorRow_;
+        cursorCol_ = before.cursorCol_;
+        cursorShown_ = before.cursorShown_;
+        clears_ = before.clears_;
+        changed_.fill(true);
+        std::for_each(writes_.begin(), writes_.end(), [](std::uint64_t& w) { ++w; });
+    }
+
     bool rowChanged(int row) const { return changed_[row - 1]; }
     void markFlushed() { changed_.fill(false); }
     std::uint64_t clearCount() const { return clears_; }

@@ -41,6 +41,9 @@ private:
     bool paste_;
 };
 
+// The key as the documentation names it: "F7", "CTRL-D", "PgDn", "Enter".
+std::string keyName(PcKey key);
+
 namespace key {
 
 // CTRL with a letter A-Z: the control character of code 1-26.

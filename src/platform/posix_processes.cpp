@@ -139,6 +139,8 @@ void PosixProcesses::runShell() {
     if (outcome.execError != 0) throw DosError(execFailure(outcome.execError));
 }
 
+bool PosixProcesses::onPath(const std::string& program) { return findOnPath(program).has_value(); }
+
 void PosixProcesses::replaceWith(const std::string& program) {
     std::optional<std::string> path = findOnPath(program);
     if (!path) throw DosError(err::fileNotFound);

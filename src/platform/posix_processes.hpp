@@ -15,6 +15,7 @@ public:
     void runCommand(const std::string& commandLine) override;
     void runShell() override;
     void replaceWith(const std::string& program) override;
+    bool onPath(const std::string& program) override;
 
 private:
     Terminal& terminal_;

@@ -15,6 +15,8 @@ public:
     // Starts `program` (found on PATH) in place of the editor; returns only
     // by throwing when it cannot be started.
     virtual void replaceWith(const std::string& program) = 0;
+    // True when an executable `program` is found on PATH.
+    virtual bool onPath(const std::string& program) = 0;
 };
 
 }  // namespace okupad

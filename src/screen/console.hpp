@@ -39,6 +39,14 @@ public:
     void bell() { grid_.bell(); }
     int bellCount() const { return grid_.bellCount(); }
 
+    // The screen as `before` held it comes back, colours and cursor included.
+    void restore(const Console& before) {
+        grid_.restore(before.grid_);
+        fg_ = before.fg_;
+        bg_ = before.bg_;
+        pastEnd_ = before.pastEnd_;
+    }
+
     // Display modes: only mode 0 (80 x 25 text) exists on a terminal.
     bool setMode(int mode);
 

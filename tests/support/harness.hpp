@@ -63,7 +63,9 @@ public:
     void runCommand(const std::string& commandLine) override;
     void runShell() override;
     void replaceWith(const std::string& program) override;
+    bool onPath(const std::string&) override { return programsOnPath; }
     std::vector<std::string> commands;
+    bool programsOnPath = true;  // every outside program is there
     int shells = 0;
     std::vector<std::string> replacements;
     std::optional<int> failWith;  // error code thrown by every call when set
