@@ -22,7 +22,10 @@ public:
     // The console's default keymap gives CTRL with F1-F4 no string of its
     // own, so the key arrives as the plain F-key.
     static bool shiftState(int fd, unsigned char& state) {
-        std::array<char, 1> request{TIOCL_GETSHIFTSTATE};
+        // The console reads and writes the first byte only; memory checkers
+        // look at a pointer's width of the argument, so all of it is set.
+        std::array<char, sizeof(char*)> request{};
+        request[0] = TIOCL_GETSHIFTSTATE;
         if (::ioctl(fd, TIOCLINUX, request.data()) != 0) return false;
         state = static_cast<unsigned char>(request[0]);
         return true;
