@@ -16,6 +16,7 @@ namespace okupad {
 
 namespace {
 constexpr const char* rescueFile = "file2.BUF";
+constexpr int meaningRow = 24;
 
 bool isFatal(int code) {
     return code == err::diskFull || code == err::badFileName || code == err::tooManyFiles;
@@ -24,7 +25,7 @@ bool isFatal(int code) {
 
 namespace {
 
-void showErrorScreen(Editor& ed, int code, int reference) {
+void showErrorScreen(Editor& ed, int code, int reference, const std::string& fileName) {
     EditorState& s = ed.state;
     Console& con = ed.console;
     con.clear();
@@ -42,6 +43,14 @@ void showErrorScreen(Editor& ed, int code, int reference) {
         con.bell();
         writeAt(ed, 20, 1, "OUT OF MEMORY, NO LINES LOST ");
     }
+    // Below the screen, on a row nothing else uses: the error in words and the file it concerns.
+    std::string meaning(dosErrorMeaning(code));
+    if (!fileName.empty()) meaning += ": " + fileName;
+    meaning.resize(std::min<std::size_t>(meaning.size(), Console::cols));
+    const int row = con.cursorRow();
+    const int col = con.cursorCol();
+    writeAt(ed, meaningRow, 1, meaning);
+    con.moveTo(row, col);
     con.write(pressEnterText);
     readConsoleLine(ed);
 }
@@ -59,20 +68,20 @@ void keepingTheHandOff(Editor& ed, Recovery&& recovery) {
 
 }  // namespace
 
-ResumePoint errorRecovery(Editor& ed, int code, int reference) {
-    showErrorScreen(ed, code, reference);
+ResumePoint errorRecovery(Editor& ed, int code, int reference, const std::string& fileName) {
+    showErrorScreen(ed, code, reference, fileName);
     if (isFatal(code)) fatalSaveError(ed);
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }
 
 void reportStartUpFailure(Editor& ed, const DosError& error) {
-    keepingTheHandOff(ed, [&] { errorRecovery(ed, error.code(), referenceOf(error, ed.step)); });
+    keepingTheHandOff(ed, [&] { errorRecovery(ed, error.code(), referenceOf(error, ed.step), error.fileName()); });
 }
 
 void showStartUpFailure(Editor& ed, const DosError& error) {
     keepingTheHandOff(ed, [&] {
-        showErrorScreen(ed, error.code(), referenceOf(error, ed.step));
+        showErrorScreen(ed, error.code(), referenceOf(error, ed.step), error.fileName());
         redrawWindow(ed);
     });
 }

@@ -10,9 +10,10 @@
 
 namespace okupad {
 
-// Shows the error screen and waits for Enter; resumes editing at the returned
+// Shows the error screen, with the meaning of the code and the file it
+// concerns below it, and waits for Enter; resumes editing at the returned
 // point, or ends the program (ProgramEnd) after codes 61, 64 and 67.
-ResumePoint errorRecovery(Editor& ed, int code, int reference);
+ResumePoint errorRecovery(Editor& ed, int code, int reference, const std::string& fileName = {});
 [[noreturn]] void fatalSaveError(Editor& ed);
 // Writes the document as a plain lesson file to workFile2Name, else to
 // file2.BUF in the current directory, else in $HOME. The name it went to;

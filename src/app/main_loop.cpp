@@ -121,7 +121,7 @@ void mainLoop(Editor& ed, ResumePoint entry) {
         try {
             at = runResumePoint(ed, at);
         } catch (const DosError& e) {
-            at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+            at = errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName());
         } catch (const std::bad_alloc&) {
             at = errorRecovery(ed, err::outOfMemory, ed.step);
         }

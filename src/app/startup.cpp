@@ -182,7 +182,7 @@ void runEditor(Editor& ed) {
     try {
         entry = startUp(ed);
     } catch (const DosError& e) {
-        entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+        entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName());
     }
     startHistory(ed);
     mainLoop(ed, entry);

@@ -2,6 +2,8 @@
 // Failures of the platform services, as DOS error codes.
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace okupad {
 
@@ -28,15 +30,47 @@ constexpr int pathAccess = 75;
 constexpr int pathNotFound = 76;
 }  // namespace err
 
-// code: one of err::*.
+// code: one of err::*; fileName: the file the failure concerns, as the
+// editor named it (empty when it concerns none).
 class DosError : public std::runtime_error {
 public:
-    explicit DosError(int code, const std::string& what = {})
-        : std::runtime_error(what.empty() ? "error " + std::to_string(code) : what), code_(code) {}
+    explicit DosError(int code, const std::string& what = {}, std::string fileName = {})
+        : std::runtime_error(what.empty() ? "error " + std::to_string(code) : what),
+          code_(code),
+          fileName_(std::move(fileName)) {}
     int code() const { return code_; }
+    const std::string& fileName() const { return fileName_; }
 
 private:
     int code_;
+    std::string fileName_;
 };
+
+// What a code means, in the words DOS used for it.
+inline std::string_view dosErrorMeaning(int code) {
+    switch (code) {
+        case err::badArgument: return "Illegal function call";
+        case err::outOfMemory: return "Out of memory";
+        case err::textMemoryFull: return "Out of text memory";
+        case err::badFileNumber: return "Bad file number";
+        case err::fileNotFound: return "File not found";
+        case err::badFileMode: return "Bad file mode";
+        case err::fileAlreadyOpen: return "File already open";
+        case err::deviceIo: return "Device I/O error";
+        case err::fileExists: return "File already exists";
+        case err::diskFull: return "Disk full";
+        case err::inputPastEnd: return "Input past end of file";
+        case err::badFileName: return "Bad file name";
+        case err::tooManyFiles: return "Too many files";
+        case err::deviceUnavailable: return "Device unavailable";
+        case err::permissionDenied: return "Permission denied";
+        case err::diskNotReady: return "Disk not ready";
+        case err::diskMedia: return "Disk-media error";
+        case err::renameAcrossDisks: return "Rename across disks";
+        case err::pathAccess: return "Path/File access error";
+        case err::pathNotFound: return "Path not found";
+        default: return "Unknown error";
+    }
+}
 
 }  // namespace okupad

@@ -29,6 +29,17 @@ using Directory = std::unique_ptr<DIR, int (*)(DIR*)>;
 
 [[noreturn]] void fail(int code) { throw DosError(code); }
 
+// A failure of an operation on `name` carries the name, unless it names a file already.
+template <typename Operation>
+decltype(auto) onFile(const std::string& name, Operation&& operation) {
+    try {
+        return operation();
+    } catch (const DosError& e) {
+        if (!e.fileName().empty()) throw;
+        throw DosError(e.code(), e.what(), name);
+    }
+}
+
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::string join(const std::string& dir, const std::string& name) {
@@ -219,6 +230,7 @@ struct PosixFiles::OpenFile {
 
     int fd;
     FileMode mode;
+    std::string name;  // as the editor named it
     // Writing: the file is made under a temporary name and takes its own
     // only when it is complete, so the name never holds a part of it.
     std::string temporary;  // empty once the file has its name
@@ -400,8 +412,11 @@ std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openExisting(const std::string
 
 FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
     const auto used = std::count_if(open_.begin(), open_.end(), [](const auto& f) { return f != nullptr; });
-    if (used >= maxOpenFiles) fail(err::tooManyFiles);
-    std::unique_ptr<OpenFile> file = mode == FileMode::write ? openReplacement(name) : openExisting(name, mode);
+    std::unique_ptr<OpenFile> file = onFile(name, [&] {
+        if (used >= maxOpenFiles) fail(err::tooManyFiles);
+        return mode == FileMode::write ? openReplacement(name) : openExisting(name, mode);
+    });
+    file->name = name;
 
     auto slot = std::find(open_.begin(), open_.end(), nullptr);
     if (slot == open_.end()) slot = open_.insert(open_.end(), nullptr);
@@ -411,6 +426,10 @@ FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
 
 std::string PosixFiles::readLine(FileHandle file, std::size_t limit) {
     OpenFile& f = get(file);
+    return onFile(f.name, [&] { return readLineOf(f, limit); });
+}
+
+std::string PosixFiles::readLineOf(OpenFile& f, std::size_t limit) {
     if (f.mode != FileMode::read) fail(err::badFileMode);
     if (!f.fill()) fail(err::inputPastEnd);
     std::string line;
@@ -437,19 +456,27 @@ bool PosixFiles::atEnd(FileHandle file) {
 
 void PosixFiles::writeLine(FileHandle file, const std::string& text) {
     OpenFile& f = get(file);
-    if (f.mode == FileMode::read) fail(err::badFileMode);
-    f.put(text);
-    f.put("\r\n");
+    onFile(f.name, [&] {
+        if (f.mode == FileMode::read) fail(err::badFileMode);
+        f.put(text);
+        f.put("\r\n");
+    });
 }
 
 void PosixFiles::write(FileHandle file, const std::string& bytes) {
     OpenFile& f = get(file);
-    if (f.mode == FileMode::read) fail(err::badFileMode);
-    f.put(bytes);
+    onFile(f.name, [&] {
+        if (f.mode == FileMode::read) fail(err::badFileMode);
+        f.put(bytes);
+    });
 }
 
 void PosixFiles::close(FileHandle file) {
-    get(file);
+    const std::string name = get(file).name;
+    onFile(name, [&] { closeOf(file); });
+}
+
+void PosixFiles::closeOf(FileHandle file) {
     // The slot is freed whatever happens, so a failed close cannot leak the file.
     const std::unique_ptr<OpenFile> f = std::move(open_[file - 1]);
     while (!open_.empty() && !open_.back()) open_.pop_back();
@@ -558,11 +585,17 @@ void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) 
 }
 
 void PosixFiles::remove(const std::string& name) {
-    const std::string path = resolve(name);
-    if (::unlink(path.c_str()) != 0) fail(codeFor(errno, path));
+    onFile(name, [&] {
+        const std::string path = resolve(name);
+        if (::unlink(path.c_str()) != 0) fail(codeFor(errno, path));
+    });
 }
 
 void PosixFiles::rename(const std::string& from, const std::string& to) {
+    onFile(from, [&] { renameUnnamed(from, to); });
+}
+
+void PosixFiles::renameUnnamed(const std::string& from, const std::string& to) {
     const std::string source = resolve(from);
     struct stat st{};
     if (::lstat(source.c_str(), &st) != 0) fail(codeFor(errno, source));

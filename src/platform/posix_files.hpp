@@ -40,6 +40,9 @@ private:
     struct OpenFile;
     std::vector<std::unique_ptr<OpenFile>> open_;
     OpenFile& get(FileHandle file);
+    static std::string readLineOf(OpenFile& f, std::size_t limit);
+    void closeOf(FileHandle file);
+    void renameUnnamed(const std::string& from, const std::string& to);
     std::unique_ptr<OpenFile> openReplacement(const std::string& name) const;
     std::unique_ptr<OpenFile> openExisting(const std::string& name, FileMode mode) const;
 };

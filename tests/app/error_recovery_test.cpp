@@ -25,6 +25,21 @@ TEST(ErrorRecovery, ShowsTheErrorScreenWhileWaitingForEnter) {
     EXPECT_EQ(t.row(20).substr(0, 13), "Press Enter: ");
 }
 
+// Below the screen: the error in words, and for a file error the file's name
+// as the editor gave it.
+TEST(ErrorRecovery, SaysWhatTheErrorMeansAndWhichFile) {
+    TestEditor t;
+    t.start("<F7>NODIR\\X<Enter>R");
+    EXPECT_EQ(t.row(18).substr(0, 11), "Error  76  ");
+    EXPECT_EQ(t.row(24).substr(0, 29), "Path not found: NODIR\\X.OKU  ");
+    EXPECT_EQ(t.row(20).substr(0, 13), "Press Enter: ");
+    EXPECT_EQ(t.console.cursorRow(), 20);
+    t.keys.add("<Enter>");
+    EXPECT_THROW(errorRecovery(t.ed, 61, 1), ScriptEnded);
+    EXPECT_EQ(t.row(24).substr(0, 10), "Disk full ");
+    EXPECT_EQ(t.row(23).substr(0, 2), "? ");
+}
+
 TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
     TestEditor t;
     t.start();
