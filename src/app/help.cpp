@@ -73,7 +73,7 @@ void drawPage(Editor& ed, const std::vector<std::string>& lines, int page, int p
     writeAt(ed, Console::rows, 1, footer);
     useTextColours(ed);
     for (int row = 0; row < pageRows; ++row) {
-        const std::size_t line = static_cast<std::size_t>(page * pageRows + row);
+        const std::size_t line = static_cast<std::size_t>(page) * pageRows + static_cast<std::size_t>(row);
         if (line < lines.size()) writeAt(ed, firstTextRow + row, 1, lines[line]);
     }
 }

@@ -1,6 +1,8 @@
 #include "editing/paste.hpp"
 
 #include <algorithm>
+#include <iterator>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -39,10 +41,10 @@ std::vector<std::string> pastedLines(std::string_view text) {
 // past the last, every 8 columns when none is set.
 int nextTabStop(int column, const std::vector<int>& stops) {
     if (stops.empty()) return (column - 1) / 8 * 8 + 9;
-    int next = column + 1;
-    for (int stop : stops)
-        if (stop > column && (next == column + 1 || stop < next)) next = stop;
-    return next;
+    const int none = std::numeric_limits<int>::max();
+    const int next = std::accumulate(stops.begin(), stops.end(), none,
+                                     [column](int best, int stop) { return stop > column ? std::min(best, stop) : best; });
+    return next == none ? column + 1 : next;
 }
 
 // `text` starting in `column`, its tabs as blanks.
@@ -132,7 +134,7 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
 
     // As many pasted lines as the document has room for, with the rest of
     // the cursor's line behind the last of them.
-    const auto width = static_cast<std::size_t>(s.layout.lineLength - s.layout.leftMargin + 1);
+    const std::size_t width = static_cast<std::size_t>(s.layout.lineLength) - static_cast<std::size_t>(s.layout.leftMargin) + 1;
     const std::size_t room = static_cast<std::size_t>(Document::maxLines - std::max(ed.doc.lastLine(), first) + 1);
     std::size_t taken = 0;
     std::size_t linesBefore = 0;  // the pieces of the pasted lines before the last one taken
@@ -152,8 +154,10 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     std::vector<std::string> lines;
     for (std::size_t k = 0; k < taken; ++k) {
         const std::string line = k + 1 == taken ? pasted[k] + after : pasted[k];
-        for (const Piece& piece : broken(line, width))
-            lines.push_back(withoutTrailingBlanks(line.substr(piece.from, piece.length)));
+        const std::vector<Piece> pieces = broken(line, width);
+        std::transform(pieces.begin(), pieces.end(), std::back_inserter(lines), [&line](const Piece& piece) {
+            return withoutTrailingBlanks(line.substr(piece.from, piece.length));
+        });
     }
     const std::string last = pasted[taken - 1] + after;
     const auto [piece, col] = placeIn(broken(last, width), pasted[taken - 1].size());

@@ -595,7 +595,7 @@ void PosixFiles::rename(const std::string& from, const std::string& to) {
     onFile(from, [&] { renameUnnamed(from, to); });
 }
 
-void PosixFiles::renameUnnamed(const std::string& from, const std::string& to) {
+void PosixFiles::renameUnnamed(const std::string& from, const std::string& to) const {
     const std::string source = resolve(from);
     struct stat st{};
     if (::lstat(source.c_str(), &st) != 0) fail(codeFor(errno, source));

@@ -42,7 +42,7 @@ private:
     OpenFile& get(FileHandle file);
     static std::string readLineOf(OpenFile& f, std::size_t limit);
     void closeOf(FileHandle file);
-    void renameUnnamed(const std::string& from, const std::string& to);
+    void renameUnnamed(const std::string& from, const std::string& to) const;
     std::unique_ptr<OpenFile> openReplacement(const std::string& name) const;
     std::unique_ptr<OpenFile> openExisting(const std::string& name, FileMode mode) const;
 };

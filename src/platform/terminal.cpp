@@ -278,6 +278,8 @@ void Terminal::Impl::jobControl() {
         struct sigaction ours {};
         sigaction(SIGTSTP, &standard, &ours);
         std::raise(SIGTSTP);
+        // raise() returns once the editor is continued.
+        // cppcheck-suppress unreachableCode
         sigaction(SIGTSTP, &ours, nullptr);
         continueFlag = 0;
         if (owned) retake();

@@ -1,6 +1,7 @@
 #include "screen/prompts.hpp"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -25,8 +26,10 @@ std::string firstPastedLine(std::string_view pasted) {
 // The keys of an answer: the key itself, or the characters of a paste.
 std::vector<PcKey> answerKeys(Editor& ed, PcKey key) {
     if (!key.isPaste()) return {key};
+    const std::string line = firstPastedLine(ed.keyboard.takePaste());
     std::vector<PcKey> keys;
-    for (char c : firstPastedLine(ed.keyboard.takePaste())) keys.push_back(PcKey::character(static_cast<unsigned char>(c)));
+    std::transform(line.begin(), line.end(), std::back_inserter(keys),
+                   [](char c) { return PcKey::character(static_cast<unsigned char>(c)); });
     return keys;
 }
 
