@@ -156,11 +156,15 @@ bool loadFile(Editor& ed) {
         resumeEditing(ed);
         return false;
     }
-    readLessonLines(ed);
+    const LoadCut cut = readLessonLines(ed);
     s.session.protectedLesson = false;
     // An appended document matches no file on disk, so it stays unsaved.
     if (intoEmpty) s.session.savedRevision = ed.doc.revision();
     redrawWindow(ed);
+    if (cut.notLoaded > 0 || cut.shortened > 0) {
+        s.menu.notice = cutNotice(cut);
+        s.session.cutFileName = s.session.fileName;
+    }
     return true;
 }
 
@@ -186,29 +190,45 @@ bool openLessonFile(Editor& ed, const std::string& name) {
     }
 }
 
-void readLessonLines(Editor& ed) {
+LoadCut readLessonLines(Editor& ed) {
     const EditorState& s = ed.state;
     Document& doc = ed.doc;
-    if (!s.session.lessonFile) return;
-    if (doc.lastLine() >= Document::maxLines) {
-        ed.console.bell();
-        closeQuietly(ed, ed.state.session.lessonFile);
-        return;
-    }
+    LoadCut cut;
+    if (!s.session.lessonFile) return cut;
     StepReference reading(ed, readReference);
     const FileHandle file = *s.session.lessonFile;
-    while (!ed.files.atEnd(file)) {
+    if (doc.lastLine() >= Document::maxLines) ed.console.bell();
+    while (doc.lastLine() < Document::maxLines && !ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file, lessonReadLimit);
         if (s.session.protectedLesson) line = decodeProtectedLine(line, s.session.fileKey);
         const int n = doc.lastLine() + 1;
-        doc.setLine(n, storedLessonLine(std::move(line)));
-        doc.setLastLine(n);
-        if (n == Document::maxLines) {
+        StoredLine stored = storedLessonLine(std::move(line));
+        if (!doc.roomFor(stored.text.size(), doc.line(n).size())) {
+            // The text memory is full: this line and the rest are not loaded.
             ed.console.bell();
+            ++cut.notLoaded;
             break;
         }
+        if (stored.shortened) ++cut.shortened;
+        doc.setLine(n, std::move(stored.text));
+        doc.setLastLine(n);
+        if (n == Document::maxLines) ed.console.bell();
+    }
+    // What the document has no room for is counted, so the author hears of it.
+    while (!ed.files.atEnd(file)) {
+        ed.files.readLine(file, lessonReadLimit);
+        ++cut.notLoaded;
     }
     closeQuietly(ed, ed.state.session.lessonFile);
+    return cut;
+}
+
+std::string cutNotice(const LoadCut& cut) {
+    std::string notice = "File cut:";
+    if (cut.notLoaded > 0) notice += " " + std::to_string(cut.notLoaded) + " lines not loaded";
+    if (cut.notLoaded > 0 && cut.shortened > 0) notice += ",";
+    if (cut.shortened > 0) notice += " " + std::to_string(cut.shortened) + (cut.notLoaded > 0 ? " shortened" : " lines shortened");
+    return notice;
 }
 
 }  // namespace okupad

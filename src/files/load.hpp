@@ -24,7 +24,15 @@ bool loadFile(Editor& ed);
 // Opens the file as the lesson file and recognises a protection header
 // (protectedFlag, fileKey); false when it cannot be opened or is empty.
 bool openLessonFile(Editor& ed, const std::string& name);
+// What a load left out: lines past the document's last one, and lines cut
+// to the longest a lesson line may be.
+struct LoadCut {
+    int notLoaded = 0;
+    int shortened = 0;
+};
 // Reads the rest of the lesson file into the document behind lastLine.
-void readLessonLines(Editor& ed);
+LoadCut readLessonLines(Editor& ed);
+// The row-25 message about a load that left something out.
+std::string cutNotice(const LoadCut& cut);
 
 }  // namespace okupad

@@ -95,6 +95,11 @@ ResumePoint saveDocument(Editor& ed) {
         replace = askYesNo(ed, s.session.fileName + " exists. Replace");
         if (!replace) s.session.fileName.clear();
     }
+    // The document lacks part of what that file holds: the first save over it asks.
+    if (replace && s.session.cutFileName == s.session.fileName) {
+        if (!askYesNo(ed, s.session.fileName + " was cut on loading. Replace")) return ResumePoint::redisplayStatus;
+        s.session.cutFileName.reset();
+    }
     s.session.documentName = s.session.fileName;
     if (s.session.fileName.empty()) return ResumePoint::redisplayStatus;
 

@@ -85,10 +85,13 @@ struct SessionState {
     std::array<bool, 18> displayModeAvailable{};  // modes 1..18
     // The document revision last saved or loaded; any other holds unsaved changes.
     std::uint64_t savedRevision = 0;
+    // A file that a load left lines of out or cut short: its first save asks.
+    std::optional<std::string> cutFileName;
 };
 
 struct MenuState {
     int index = 6;
+    std::string notice;  // written over row 25 by the next status display, once
     std::array<std::string, 6> texts = initialMenuTexts();  // numbered 1..6: texts[i - 1]
 };
 

@@ -58,10 +58,11 @@ void writeLessonFile(Files& files, const std::string& name, const Document& doc)
     file.finish();
 }
 
-std::string storedLessonLine(std::string line) {
-    line = withoutTrailingBlanks(std::move(line));
-    if (line.size() > lessonLineLimit) line.resize(lessonLineLimit);
-    return line;
+StoredLine storedLessonLine(std::string line) {
+    StoredLine stored{withoutTrailingBlanks(std::move(line))};
+    stored.shortened = stored.text.size() > lessonLineLimit;
+    if (stored.shortened) stored.text.resize(lessonLineLimit);
+    return stored;
 }
 
 bool isProtectionHeader(std::string_view line) {

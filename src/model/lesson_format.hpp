@@ -29,7 +29,7 @@ constexpr int passwordAddend = 17;
 }  // namespace protection
 
 // Lines read from a lesson file keep at most this many characters.
-constexpr std::size_t lessonLineLimit = 79;
+constexpr std::size_t lessonLineLimit = 255;
 // A lesson line is read only this far, so that a file without line ends
 // cannot fill the memory; far more than a stored line keeps.
 constexpr std::size_t lessonReadLimit = std::size_t{64} * 1024;
@@ -54,7 +54,11 @@ std::string inWorkDirectory(const std::string& workDirectory, const std::string&
 // thrown, the name keeps what it held.
 void writeLessonFile(Files& files, const std::string& name, const Document& doc);
 // A read line as it is stored: trailing blanks removed, then cut to the limit.
-std::string storedLessonLine(std::string line);
+struct StoredLine {
+    std::string text;
+    bool shortened = false;  // the limit cut it
+};
+StoredLine storedLessonLine(std::string line);
 
 bool isProtectionHeader(std::string_view line);
 // The key a protection header carries; a missing number counts as 0.

@@ -136,6 +136,13 @@ void drawStatus(Editor& ed) {
     con.markSpare(24);
     con.markSpare(25);
     useTextColours(ed);
+    if (!s.menu.notice.empty()) {
+        // From column 40, or further left where that is needed to fit.
+        const int length = static_cast<int>(std::min<std::size_t>(s.menu.notice.size(), Console::cols));
+        writeAt(ed, Console::rows, 1, blanks(Console::cols));
+        writeAt(ed, Console::rows, std::min(40, Console::cols + 1 - length), std::string_view(s.menu.notice).substr(0, Console::cols));
+        s.menu.notice.clear();
+    }
     if (s.window.cursorCol < s.layout.leftMargin || s.window.cursorCol > s.layout.lineLength) s.window.cursorCol = s.layout.leftMargin;
     s.window.cursorRow = std::clamp(s.window.cursorRow, firstTextRow, lastTextRow);
     con.moveTo(s.window.cursorRow, s.window.cursorCol);

@@ -115,6 +115,21 @@ TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
     EXPECT_TRUE(dir.exists("OKUPASS.ACE"));
 }
 
+TEST_F(OutsidePrograms, ALongLineComesBackWholeFromALessonRun) {
+    const std::string lesson = "short\r\n" + std::string(70, 'a') + " " + std::string(49, 'b') + "\r\nend\r\n";
+    dir.write("LESSON1.OKU", lesson);
+    TmuxSession tmux(dir.path(), command(" lesson1"));
+    ASSERT_TRUE(tmux.waitForText("<LESSON1.OKU>"));
+    tmux.keys({"C-g"});
+    ASSERT_TRUE(tmux.waitFor([&](const auto& rows) {
+        return !dir.exists("OKUPASS.ACE") && rows[0].find("<LESSON1.OKU>") != std::string::npos;
+    }));
+    EXPECT_EQ(dir.read("OKUBUFF.ACE"), lesson);
+    tmux.keys({"F7", "Enter", "R", "Y"});
+    ASSERT_TRUE(tmux.waitFor([&](const auto&) { return dir.exists("LESSON1.BAK") && dir.read("LESSON1.OKU") == lesson; }))
+        << dir.read("LESSON1.OKU");
+}
+
 // The help viewer, the shell and the lesson runner start on a cleared
 // terminal screen: nothing of what the terminal showed before the editor
 // started is left around their first output.

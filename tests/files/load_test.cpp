@@ -216,12 +216,78 @@ TEST(Load, AppendingAsksFirst) {
     EXPECT_EQ(asked.row(25), rowOf({{1, "Append to current file (Y/N)"}}));
 }
 
-TEST(Load, LinesLoseTrailingBlanksAndAreCutTo79) {
+TEST(Load, LinesLoseTrailingBlanksAndAreCutTo255) {
     TestEditor t;
-    t.dir.write("L.OKU", std::string(100, 'x') + "\r\n     \r\n  lead  \r\nlf only\ncr only\rlast");
+    t.dir.write("L.OKU", std::string(100, 'x') + "\r\n     \r\n  lead  \r\nlf only\ncr only\r" + std::string(300, 'y') +
+                             "\r\n" + std::string(255, 'z') + std::string(10, ' ') + "\r\nlast");
     t.start("<F5>1<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc),
-              (std::vector<std::string>{std::string(79, 'x'), "", "  lead", "lf only", "cr only", "last"}));
+              (std::vector<std::string>{std::string(100, 'x'), "", "  lead", "lf only", "cr only", std::string(255, 'y'),
+                                        std::string(255, 'z'), "last"}));
+}
+
+// A load that leaves anything out says so on row 25 until the menu rows are
+// drawn again.
+TEST(Load, ACutIsReported) {
+    struct Case {
+        int before;
+        std::string file;
+        std::string message;  // empty: nothing was cut
+    };
+    const std::string longLine = std::string(300, 'y') + "\r\n";
+    const Case cases[] = {
+        {0, numberedFile(1600), "File cut: 100 lines not loaded"},
+        {0, "a\r\n" + longLine + longLine, "File cut: 2 lines shortened"},
+        {0, longLine + numberedFile(1500), "File cut: 1 lines not loaded, 1 shortened"},
+        {1495, numberedFile(10), "File cut: 5 lines not loaded"},
+        {1500, numberedFile(10), "File cut: 10 lines not loaded"},
+        {0, numberedFile(1500), ""},
+        {0, std::string(255, 'y') + "\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        TestEditor t;
+        t.dir.write("BIG.OKU", c.file);
+        t.start();
+        fill(t.ed, c.before);
+        t.send(c.before > 0 ? "<F5>1<Enter>Y" : "<F5>1<Enter>");
+        const std::string expected = c.message.empty() ? menu1 : rowOf({{40, c.message}});
+        EXPECT_EQ(t.row(25), expected);
+        t.send("<Down><Up>");
+        EXPECT_EQ(t.row(25), expected) << "moving the cursor leaves the message";
+        t.send("<^K>");
+        EXPECT_NE(t.row(25), expected) << "the menu rows replace it";
+    }
+}
+
+TEST(Load, TheFirstSaveOverACutFileAsksFirst) {
+    {
+        TestEditor asked;
+        asked.dir.write("BIG.OKU", numberedFile(1600));
+        asked.start("<F5>1<Enter><F7><Enter>RY");
+        EXPECT_EQ(asked.row(25), rowOf({{1, "BIG.OKU was cut on loading. Replace (Y/N)"}}));
+    }
+    TestEditor t;
+    t.dir.write("BIG.OKU", numberedFile(1600));
+    t.start("<F5>1<Enter><F7><Enter>RYN");
+    EXPECT_EQ(t.dir.read("BIG.OKU"), numberedFile(1600)) << "N saves nothing";
+    EXPECT_NE(t.row(1).find("<BIG.OKU>"), std::string::npos) << "and keeps the name";
+    EXPECT_FALSE(t.dir.exists("BIG.BAK"));
+
+    t.send("<F7><Enter>RYY");
+    EXPECT_EQ(t.dir.read("BIG.OKU"), numberedFile(1500));
+    EXPECT_EQ(t.dir.read("BIG.BAK"), numberedFile(1600));
+    t.send("<End>!<F7><Enter>RY");
+    EXPECT_EQ(t.dir.read("BIG.OKU").substr(0, 8), "line 1!\r") << "the second save asks no more";
+    EXPECT_EQ(t.dir.read("BIG.BAK"), numberedFile(1500));
+}
+
+TEST(Load, SavingACutFileUnderAnotherNameAsksNothing) {
+    TestEditor t;
+    t.dir.write("BIG.OKU", numberedFile(1600));
+    t.start("<F5>1<Enter><F7>OTHER<Enter>R");
+    EXPECT_EQ(t.dir.read("OTHER.OKU"), numberedFile(1500));
+    EXPECT_EQ(t.dir.read("BIG.OKU"), numberedFile(1600));
 }
 
 TEST(Load, StopsAtFifteenHundredLinesWithTheBell) {
@@ -278,21 +344,25 @@ TEST(Load, BadInputNeverBreaksTheEditor) {
         std::string name;
         std::string bytes;
         int lines;
+        bool cut;  // lines past the limit were shortened, and row 25 says so
     };
-    for (const Case& c : {Case{"JUNK.OKU", junk, -1}, Case{"HUGE.OKU", std::string(1 << 20, 'w'), 1},
-                          Case{"NUL.OKU", std::string("a\0b\r\n\0\r\n", 7), 2}}) {
+    for (const Case& c : {Case{"JUNK.OKU", junk, -1, true}, Case{"HUGE.OKU", std::string(1 << 20, 'w'), 1, true},
+                          Case{"NUL.OKU", std::string("a\0b\r\n\0\r\n", 7), 2, false}}) {
         TestEditor t;
         t.dir.write(c.name, c.bytes);
         t.start("<F5>1<Enter>");
-        EXPECT_EQ(t.row(25), menu1) << c.name;
+        if (c.cut)
+            EXPECT_NE(t.row(25).find("File cut: "), std::string::npos) << c.name;
+        else
+            EXPECT_EQ(t.row(25), menu1) << c.name;
         if (c.lines >= 0) {
             EXPECT_EQ(t.ed.doc.lastLine(), c.lines) << c.name;
         }
         EXPECT_GT(t.ed.doc.lastLine(), 0) << c.name;
         for (const std::string& line : documentLines(t.ed.doc)) {
-            EXPECT_LE(line.size(), 79u);
+            EXPECT_LE(line.size(), lessonLineLimit);
             EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos);
-            EXPECT_TRUE(line.size() == 79 || line.empty() || line.back() != ' ');
+            EXPECT_TRUE(line.size() == lessonLineLimit || line.empty() || line.back() != ' ');
         }
     }
 }
@@ -328,11 +398,12 @@ TEST(Load, EveryLineReadIsBounded) {
 TEST(Protected, TheRightPasswordReadsTheLesson) {
     TestEditor t;
     t.dir.write("SECRET.OKU", protectedLesson({"Hello", "  runs: " + std::string(30, '=') + "  ",
-                                               std::string(90, 'y'), "", "\xFB\xFE\x80 end"},
+                                               std::string(300, 'y'), "", "\xFB\xFE\x80 end"},
                                               "sesame"));
     t.start("<F5>1<Enter>Sesame  <Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
-                                                             std::string(79, 'y'), "", "\xFB\xFE\x80 end"}));
+                                                             std::string(255, 'y'), "", "\xFB\xFE\x80 end"}));
+    EXPECT_NE(t.row(25).find("File cut: 1 lines shortened"), std::string::npos);
     EXPECT_FALSE(t.ed.state.session.protectedLesson);
     EXPECT_EQ(t.shownDocumentName(), "SECRET.OKU");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");

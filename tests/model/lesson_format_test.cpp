@@ -56,13 +56,27 @@ TEST(LessonFormat, WorkDirectoryGoesInFrontOfNamesWithoutADrive) {
     EXPECT_EQ(inWorkDirectory("work\\", "work\\X.OKU"), "work\\X.OKU");
 }
 
-TEST(LessonFormat, StoredLinesLoseTrailingBlanksAndAreCutTo79) {
-    EXPECT_EQ(storedLessonLine("abc   "), "abc");
-    EXPECT_EQ(storedLessonLine("     "), "");
-    EXPECT_EQ(storedLessonLine("  lead"), "  lead");
-    EXPECT_EQ(storedLessonLine(std::string(100, 'x')), std::string(79, 'x'));
-    // The blanks go first, so a cut line may end in a blank.
-    EXPECT_EQ(storedLessonLine(std::string(78, 'x') + " yz"), std::string(78, 'x') + " ");
+TEST(LessonFormat, StoredLinesLoseTrailingBlanksAndAreCutTo255) {
+    struct Case {
+        std::string read;
+        std::string stored;
+        bool shortened;
+    };
+    const Case cases[] = {
+        {"abc   ", "abc", false},
+        {"     ", "", false},
+        {"  lead", "  lead", false},
+        {std::string(100, 'x'), std::string(100, 'x'), false},
+        {std::string(255, 'x') + "   ", std::string(255, 'x'), false},
+        {std::string(256, 'x'), std::string(255, 'x'), true},
+        // The blanks go first, so a cut line may end in a blank.
+        {std::string(254, 'x') + " yz", std::string(254, 'x') + " ", true},
+    };
+    for (const Case& c : cases) {
+        StoredLine line = storedLessonLine(c.read);
+        EXPECT_EQ(line.text, c.stored) << c.read.size();
+        EXPECT_EQ(line.shortened, c.shortened) << c.read.size();
+    }
 }
 
 TEST(LessonFormat, HeaderKeyIsTheNumberFromColumnTenLessTheOffset) {
