@@ -65,8 +65,9 @@ void clearPromptRow(Editor& ed) {
 
 void writeRowText(Editor& ed, int row, int col, std::string_view text) {
     ed.console.moveTo(row, col);
-    if (col > TypedRow::cells) return;
-    ed.console.write(text.substr(0, static_cast<std::size_t>(TypedRow::cells - col + 1)));
+    const int room = TypedRow::cells - col + 1;
+    if (room <= 0) return;
+    ed.console.write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
 void drawDocumentRow(Editor& ed, int row, int line) {
