@@ -286,7 +286,7 @@ void ScreenPainter::scroll(Draft& d, const Grid& next) {
     }
     auto same = [&](int r, int k) { return wanted[r - 1] == shown[r + k - 1] && sameRow(next[r - 1], shadow_[r + k - 1]); };
     // Only a distance by which some changed row would come from a row shown now can gain.
-    std::array<bool, 2 * CellGrid::rows> distances{};
+    std::array<bool, std::size_t{2} * CellGrid::rows> distances{};
     for (int r = 0; r < rows; ++r)
         for (int q = 0; q < rows && price[r] != 0; ++q)
             if (q != r && wanted[r] == shown[q]) distances[q - r + CellGrid::rows] = true;
