@@ -370,8 +370,12 @@ class Session:
         """CPU seconds used so far: from the scheduler's own count (nanoseconds)
         where there is one, else from the clock ticks of /proc/PID/stat."""
         try:
-            with open(f"/proc/{self.pid}/schedstat") as f:
-                return int(f.read().split()[0]) / 1e9
+            # Every thread's (micro runs on several).
+            total = 0
+            for task in os.listdir(f"/proc/{self.pid}/task"):
+                with open(f"/proc/{self.pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[0])
+            return total / 1e9
         except (OSError, IndexError, ValueError):
             pass
         try:
