@@ -57,7 +57,10 @@ ResumePoint echoCursorCell(Editor& ed) {
 
 ResumePoint awaitKey(Editor& ed) {
     PcKey key = ed.keyboard.readKey();
-    if (key.isPaste()) return pasteText(ed, ed.keyboard.takePaste());
+    if (key.isPaste()) {
+        beforeKey(ed);
+        return pasteText(ed, ed.keyboard.takePaste());
+    }
     // An ALT key is examined again as the character it stands for.
     for (;;) {
         if (key.isPrintable()) {

@@ -105,6 +105,26 @@ TEST(Undo, EveryChangingCommandIsOneChangeTakenBackAndRedoneExactly) {
     }
 }
 
+// A paste is one change of its own, also right after a command or typing
+// whose change is still open.
+TEST(Undo, APasteIsOneChangeOfItsOwn) {
+    for (const char* before : {"<^Y>", "XY"}) {
+        SCOPED_TRACE(before);
+        TestEditor t;
+        begin(t, lesson, {7, 5, true});
+        t.send(before);
+        commitRow(t.ed);
+        const std::vector<std::string> beforePaste = documentLines(t.ed.doc);
+        ASSERT_NE(beforePaste, lesson);
+        t.keys.addPaste("pasted one\npasted two");
+        t.send("<^U>");
+        EXPECT_EQ(documentLines(t.ed.doc), beforePaste) << "only the paste went";
+        t.send("<^U>");
+        EXPECT_EQ(documentLines(t.ed.doc), lesson);
+        EXPECT_EQ(t.console.bellCount(), 0);
+    }
+}
+
 TEST(Undo, MovementSearchMarkAndSettingsAreNoChanges) {
     TestEditor t;
     begin(t, lesson, {3, 1, false});
