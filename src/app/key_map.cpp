@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/alt_keys.hpp"
+#include "app/error_recovery.hpp"
 #include "app/help.hpp"
 #include "blocks/line_delete.hpp"
 #include "blocks/mark_copy.hpp"
@@ -33,7 +34,19 @@ ResumePoint menuCommand(Editor& ed) {
 }
 
 ResumePoint lessonCommand(Editor& ed) {
-    runLesson(ed);
+    writeHandOffFiles(ed);
+    try {
+        startLessonRunner(ed);
+    } catch (const DosError& e) {
+        // Editing goes on in this editor, so the next start must not bring
+        // back the state of this moment over what is saved meanwhile.
+        ResumePoint at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+        try {
+            ed.files.remove(handOffStateFile);
+        } catch (const DosError&) {
+        }
+        return at;
+    }
     // Only a runner that gave the terminal back instead of replacing the editor gets here.
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;

@@ -14,7 +14,7 @@ constexpr int writeStateReference = 5306;
 constexpr int startRunnerReference = 5307;
 }  // namespace
 
-void runLesson(Editor& ed) {
+void writeHandOffFiles(Editor& ed) {
     EditorState& s = ed.state;
     Files& files = ed.files;
     StepReference step(ed, writeBufferReference);
@@ -34,9 +34,11 @@ void runLesson(Editor& ed) {
     state.writeLine(numberItem(static_cast<int>(s.copyBuffer.size())));
     for (const std::string& piece : s.copyBuffer) state.writeLine(piece);
     state.finish();
+}
 
+void startLessonRunner(Editor& ed) {
     closeAllFiles(ed);
-    step.next(startRunnerReference);
+    StepReference step(ed, startRunnerReference);
     ed.processes.replaceWith("oku");
 }
 

@@ -10,9 +10,11 @@ inline constexpr const char* handOffStateFile = "OKUPASS.ACE";
 // The state file's second line: the first number padded to this width.
 inline constexpr std::size_t windowFieldWidth = 14;
 
-// CTRL-G, after the cursor's row was stored: writes both hand-off files,
-// closes every file and starts "oku" in place of the editor, which ends
+// CTRL-G, after the cursor's row was stored: writes both hand-off files;
+// a failure throws.
+void writeHandOffFiles(Editor& ed);
+// Then closes every file and starts "oku" in place of the editor, which ends
 // here; a failure throws.
-void runLesson(Editor& ed);
+void startLessonRunner(Editor& ed);
 
 }  // namespace okupad

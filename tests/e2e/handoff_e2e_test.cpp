@@ -112,7 +112,15 @@ TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc ") && rows[0].find("<NONAME.OKU>") != std::string::npos; }));
     EXPECT_TRUE(dir.exists("OKUBUFF.ACE"));
-    EXPECT_TRUE(dir.exists("OKUPASS.ACE"));
+    EXPECT_FALSE(dir.exists("OKUPASS.ACE"));
+    // What is saved afterwards is what the next start opens, under its own name.
+    tmux.keys({"F7"});
+    tmux.type("MINE");
+    tmux.keys({"Enter", "Q"});
+    ASSERT_TRUE(tmux.waitFor([&](const auto&) { return tmux.paneDead() && dir.exists("MINE.OKU"); }));
+    TmuxSession again(dir.path(), command(" mine"));
+    ASSERT_TRUE(again.waitForText("<MINE.OKU>"));
+    EXPECT_TRUE(again.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc"); }));
 }
 
 TEST_F(OutsidePrograms, ALongLineComesBackWholeFromALessonRun) {

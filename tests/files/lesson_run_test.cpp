@@ -73,20 +73,23 @@ TEST(LessonRun, AnEmptyDocumentGivesAnEmptyBufferFile) {
     EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "");
 }
 
-TEST(LessonRun, ARunnerThatCannotStartLeavesBothFilesAndEditingGoesOn) {
+// Editing goes on in this editor, so the hand-off must not restore an old
+// state at the next start: the state file goes once the error was shown.
+TEST(LessonRun, ARunnerThatCannotStartLeavesNoStateFileAndEditingGoesOn) {
     {
         TestEditor t;
         t.processes.failWith = 53;
         t.start("text<^G>");
         EXPECT_EQ(t.row(18).substr(0, 21), "Error  53   Ref: 5307");
         EXPECT_FALSE(t.exitStatus.has_value());
+        EXPECT_TRUE(t.dir.exists("OKUPASS.ACE")) << "kept while the error is shown";
     }
     TestEditor t;
     t.processes.failWith = 53;
     t.start("text<^G><Enter>");
     EXPECT_FALSE(t.exitStatus.has_value());
     EXPECT_TRUE(t.dir.exists("OKUBUFF.ACE"));
-    EXPECT_TRUE(t.dir.exists("OKUPASS.ACE"));
+    EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
     EXPECT_EQ(t.row(2).substr(0, 5), "text ");
     EXPECT_NE(t.row(1).find("<NONAME.OKU>"), std::string::npos);
