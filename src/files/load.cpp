@@ -138,6 +138,7 @@ FileChoice chooseFile(Editor& ed) {
 
 bool loadFile(Editor& ed) {
     EditorState& s = ed.state;
+    const std::string previousName = s.session.documentName;
     s.session.documentName = s.session.fileName;
     commitRow(ed);
     if (!openLessonFile(ed, s.session.fileName)) {
@@ -153,6 +154,9 @@ bool loadFile(Editor& ed) {
         return false;
     }
     if (s.session.protectedLesson && !passwordAccepted(ed)) {
+        // The document holds nothing of the lesson, so it must not carry its
+        // name: a save under that name would replace the protected lesson.
+        s.session.documentName = previousName;
         resumeEditing(ed);
         return false;
     }

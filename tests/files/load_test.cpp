@@ -444,6 +444,30 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
 }
 
+// After a wrong password the document keeps the name it had, so no save
+// can silently put it in the place of the protected lesson.
+TEST(Protected, AWrongPasswordKeepsTheNameTheDocumentHad) {
+    const std::string secret = protectedLesson({"x"}, "sesame");
+    {
+        TestEditor t("SECRET");
+        t.dir.write("SECRET.OKU", secret);
+        t.start("wrong<Enter><Enter>");
+        EXPECT_EQ(t.ed.state.session.documentName, "");
+        EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
+        t.send("<Esc><Enter><Enter>");
+        EXPECT_EQ(t.dir.read("SECRET.OKU"), secret);
+        EXPECT_FALSE(t.exitStatus);
+    }
+    TestEditor t;
+    t.dir.write("SECRET.OKU", secret);
+    t.start();
+    fill(t.ed, 1);
+    t.ed.state.session.documentName = "MINE.OKU";
+    t.send("<F5>1<Enter>Ywrong<Enter><Enter>");
+    EXPECT_EQ(t.ed.state.session.documentName, "MINE.OKU");
+    EXPECT_EQ(t.ed.doc.lastLine(), 1);
+}
+
 TEST(Protected, ADeclinedAppendKeepsTheLessonOpenAndTheChooserRestricted) {
     TestEditor t;
     t.dir.write("SECRET.OKU", protectedLesson({"x"}, "pw"));
