@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "files/known_file.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "screen/step_reference.hpp"
@@ -161,6 +162,7 @@ bool loadFile(Editor& ed) {
         return false;
     }
     const LoadCut cut = readLessonLines(ed);
+    rememberFile(ed, s.session.fileName);
     s.session.protectedLesson = false;
     // An appended document matches no file on disk, so it stays unsaved.
     if (intoEmpty) s.session.savedRevision = ed.doc.revision();

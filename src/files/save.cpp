@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "files/known_file.hpp"
 #include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
@@ -100,6 +101,11 @@ ResumePoint saveDocument(Editor& ed) {
         if (!askYesNo(ed, s.session.fileName + " was cut on loading. Replace")) return ResumePoint::redisplayStatus;
         s.session.cutFileName.reset();
     }
+    // Something else wrote the file since this editor read or wrote it:
+    // replacing it would lose that text unless the author means to.
+    if (replace && changedSinceKnown(ed, s.session.fileName) &&
+        !askYesNo(ed, s.session.fileName + " changed on disk. Replace"))
+        return ResumePoint::redisplayStatus;
     s.session.documentName = s.session.fileName;
     if (s.session.fileName.empty()) return ResumePoint::redisplayStatus;
 
@@ -116,6 +122,7 @@ ResumePoint saveDocument(Editor& ed) {
     step.next(writeReference);
     writeLessonFile(ed.files, target, ed.doc);
     s.session.savedRevision = ed.doc.revision();
+    rememberFile(ed, s.session.fileName);
 
     if (quitAfterSave) {
         con.clear();

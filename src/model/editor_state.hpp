@@ -69,6 +69,13 @@ struct WrapState {
     bool blankTyped = false;  // the main loop's last key typed a blank
 };
 
+// A file as the editor last read or wrote it: where it is (as Files::resolve
+// names it) and its stamp then.
+struct KnownFile {
+    std::string path;
+    FileStamp stamp;
+};
+
 struct SessionState {
     std::string fileName;
     std::string documentName;
@@ -87,6 +94,9 @@ struct SessionState {
     std::uint64_t savedRevision = 0;
     // A file that a load left lines of out or cut short: its first save asks.
     std::optional<std::string> cutFileName;
+    // The file the document was last loaded from or saved to, so that a save
+    // over it can tell whether something else has changed it since.
+    std::optional<KnownFile> knownFile;
 };
 
 struct MenuState {

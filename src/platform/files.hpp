@@ -2,6 +2,7 @@
 // DOS-style files. Names may use "\" or "/" as the separator; existing files
 // and directories are found case-insensitively, component by component.
 // Every failure throws DosError with the matching DOS error code.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,6 +18,14 @@ namespace okupad {
 enum class FileMode { read, write, append };
 
 using FileHandle = int;  // the file number of an open file, from 1
+
+// What tells one version of a file from another: its size and the time of
+// its last change.
+struct FileStamp {
+    std::uint64_t size = 0;
+    std::int64_t modified = 0;  // nanoseconds since the epoch
+    bool operator==(const FileStamp&) const = default;
+};
 
 class Files {
 public:
@@ -42,6 +51,8 @@ public:
     virtual void closeAll() = 0;  // closes everything, ignoring failures
 
     virtual bool exists(const std::string& name) = 0;  // a regular file; never throws
+    // The stamp of the regular file of that name; nothing when there is none. Never throws.
+    virtual std::optional<FileStamp> stamp(const std::string& name) = 0;
     virtual void remove(const std::string& name) = 0;
     virtual void rename(const std::string& from, const std::string& to) = 0;  // never replaces: 58
     // Bare names of the files matching a wildcard pattern such as "LESSONS\*.OKU"

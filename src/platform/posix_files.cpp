@@ -584,6 +584,20 @@ void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) 
         ::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, original.spelt(name).c_str(), RENAME_NOREPLACE);
 }
 
+std::optional<FileStamp> PosixFiles::stamp(const std::string& name) {
+    std::string path;
+    try {
+        path = resolve(name);
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+    struct stat st{};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    constexpr std::int64_t nanosecondsPerSecond = 1'000'000'000;
+    return FileStamp{static_cast<std::uint64_t>(st.st_size),
+                     static_cast<std::int64_t>(st.st_mtim.tv_sec) * nanosecondsPerSecond + st.st_mtim.tv_nsec};
+}
+
 void PosixFiles::remove(const std::string& name) {
     onFile(name, [&] {
         const std::string path = resolve(name);

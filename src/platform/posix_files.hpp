@@ -28,6 +28,7 @@ public:
     void closeAll() override;
 
     bool exists(const std::string& name) override;
+    std::optional<FileStamp> stamp(const std::string& name) override;
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -203,6 +204,58 @@ TEST(Save, DecliningTheReplaceLeavesTheDocumentUntitled) {
     EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
     EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
     EXPECT_TRUE(t.sound.tunes.empty());
+}
+
+// Another program changed the lesson after it was loaded: F7 asks before
+// replacing it, and N goes back to editing with nothing written.
+TEST(Save, ALessonChangedOnDiskIsReplacedOnlyWhenConfirmed) {
+    struct Case {
+        const char* name;
+        std::string external;
+        bool sameSize;
+    };
+    for (const Case& c : {Case{"larger", "changed elsewhere\r\n", false}, Case{"same size", "OLD\r\n", true}}) {
+        SCOPED_TRACE(c.name);
+        auto changeOnDisk = [&](const TestEditor& t) {
+            const auto loadedTime = std::filesystem::last_write_time(t.dir.path() / "LESSON1.OKU");
+            t.dir.write("LESSON1.OKU", c.external);
+            if (c.sameSize)
+                std::filesystem::last_write_time(t.dir.path() / "LESSON1.OKU", loadedTime + std::chrono::seconds(5));
+        };
+        {
+            TestEditor shown("LESSON1");
+            shown.dir.write("LESSON1.OKU", "old\r\n");
+            shown.start();
+            changeOnDisk(shown);
+            shown.send("new<F7><Enter>RY");
+            EXPECT_EQ(shown.row(25), padded("LESSON1.OKU changed on disk. Replace (Y/N)"));
+        }
+        TestEditor t("LESSON1");
+        t.dir.write("LESSON1.OKU", "old\r\n");
+        t.start();
+        changeOnDisk(t);
+        t.send("new<F7><Enter>RYN");
+        EXPECT_EQ(t.dir.read("LESSON1.OKU"), c.external);
+        EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
+        EXPECT_EQ(t.ed.state.session.documentName, "LESSON1.OKU");
+        EXPECT_EQ(t.row(25), menu1);
+        EXPECT_FALSE(t.exitStatus);
+        t.send("<F7><Enter>RYY");
+        EXPECT_EQ(t.dir.read("LESSON1.OKU"), "newold\r\n");
+        EXPECT_EQ(t.dir.read("LESSON1.BAK"), c.external);
+    }
+}
+
+// What the editor itself loaded or saved last is replaced with the usual question only.
+TEST(Save, AnUnchangedLessonIsReplacedWithoutTheSecondQuestion) {
+    TestEditor t("LESSON1");
+    t.dir.write("LESSON1.OKU", "old\r\n");
+    t.start("1<F7><Enter>RY");
+    EXPECT_EQ(t.dir.read("LESSON1.OKU"), "1old\r\n");
+    t.send("2<F7><Enter>RY");
+    EXPECT_EQ(t.dir.read("LESSON1.OKU"), "12old\r\n");
+    EXPECT_EQ(t.dir.read("LESSON1.BAK"), "1old\r\n");
+    EXPECT_EQ(t.row(25), menu1);
 }
 
 TEST(Save, ANameEndingInBakIsWrittenOverNotDeleted) {

@@ -1,6 +1,7 @@
 #include "support/memory_files.hpp"
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
@@ -179,6 +180,12 @@ bool MemoryFiles::exists(const std::string& name) {
     } catch (const DosError&) {
         return false;
     }
+}
+
+std::optional<FileStamp> MemoryFiles::stamp(const std::string& name) {
+    if (!exists(name)) return std::nullopt;
+    const std::string& bytes = *find(resolve(name))->bytes;
+    return FileStamp{bytes.size(), static_cast<std::int64_t>(std::hash<std::string>{}(bytes))};
 }
 
 void MemoryFiles::remove(const std::string& name) {

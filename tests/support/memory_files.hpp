@@ -28,6 +28,8 @@ public:
     void closeAll() override;
 
     bool exists(const std::string& name) override;
+    // The size, and a hash of the bytes in place of the time of change.
+    std::optional<FileStamp> stamp(const std::string& name) override;
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;

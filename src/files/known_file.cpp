@@ -1,0 +1,36 @@
+#include "files/known_file.hpp"
+
+#include <optional>
+
+#include "platform/dos_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+std::optional<std::string> pathOf(Files& files, const std::string& name) {
+    try {
+        return files.resolve(name);
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+void rememberFile(Editor& ed, const std::string& name) {
+    std::optional<KnownFile>& known = ed.state.session.knownFile;
+    known.reset();
+    std::optional<std::string> path = pathOf(ed.files, name);
+    std::optional<FileStamp> stamp = ed.files.stamp(name);
+    if (path && stamp) known = KnownFile{*path, *stamp};
+}
+
+bool changedSinceKnown(Editor& ed, const std::string& name) {
+    const std::optional<KnownFile>& known = ed.state.session.knownFile;
+    if (!known || pathOf(ed.files, name) != known->path) return false;
+    std::optional<FileStamp> stamp = ed.files.stamp(name);
+    return stamp && *stamp != known->stamp;
+}
+
+}  // namespace okupad
