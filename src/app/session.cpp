@@ -2,6 +2,8 @@
 #include "screen/work_files.hpp"
 
 #include <algorithm>
+#include <filesystem>
+#include <optional>
 #include <vector>
 
 #include "blocks/mark_copy.hpp"
@@ -72,12 +74,44 @@ HandOffState readHandOffState(Editor& ed) {
     return state;
 }
 
+// Where a name leads, absolute and without "." or "..".
+std::optional<std::filesystem::path> placeOf(Files& files, const std::string& name) {
+    try {
+        return std::filesystem::absolute(files.resolve(name)).lexically_normal();
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+}
+
+bool inside(const std::optional<std::filesystem::path>& path, const std::optional<std::filesystem::path>& directory) {
+    if (!path || !directory) return false;
+    auto [end, unused] = std::mismatch(directory->begin(), directory->end(), path->begin(), path->end());
+    return end == directory->end();
+}
+
+// The name is saved over without a question of its own at the next F7 with
+// Enter, so it must be one the author could have typed there, leading into
+// the current or the work directory: a planted state file cannot aim the save
+// anywhere else. "/" separates directories here as "\" does.
+bool acceptableRestoredName(Editor& ed, std::string name) {
+    std::replace(name.begin(), name.end(), '/', '\\');
+    if (!checkFileName(name)) return false;
+    std::optional<std::filesystem::path> place = placeOf(ed.files, name);
+    auto directoryOf = [&](const std::string& prefix) {
+        std::optional<std::filesystem::path> file = placeOf(ed.files, prefix + "X");
+        return file ? std::optional(file->parent_path()) : std::nullopt;
+    };
+    const std::string& workDirectory = ed.state.session.workDirectory;
+    return inside(place, directoryOf("")) || (!workDirectory.empty() && inside(place, directoryOf(workDirectory)));
+}
+
 // Nothing of a damaged file is used: the state is taken over only when the
 // whole file could be read.
 void restoreHandOff(Editor& ed) {
     EditorState& s = ed.state;
     HandOffState state = readHandOffState(ed);
-    s.session.pendingDocumentName = state.documentName;
+    // A name that may not be used leaves the restored text untitled.
+    s.session.pendingDocumentName = acceptableRestoredName(ed, state.documentName) ? state.documentName : "";
     s.window.topLine = std::max(0, state.topLine);
     s.window.cursorRow = state.cursorRow;
     if (!state.copyBuffer.empty()) {
@@ -120,6 +154,12 @@ void useWorkDirectory(Editor& ed, const std::string& directory) {
     session.workDirectory = directory;
     session.workFile1Name = directory + "file1.BUF";
     session.workFile2Name = directory + "file2.BUF";
+}
+
+void fitWindowToText(Editor& ed) {
+    WindowState& w = ed.state.window;
+    const int row = std::clamp(w.cursorRow, firstTextRow, lastTextRow);
+    w.topLine = std::clamp(w.topLine, 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)));
 }
 
 void probeDisplayModes(Editor& ed) {

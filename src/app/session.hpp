@@ -11,6 +11,10 @@ namespace okupad {
 void startSession(Editor& ed);
 // The work directory, and the work files' names in it.
 void useWorkDirectory(Editor& ed, const std::string& directory);
+// Once the start file is loaded: a window position restored from a damaged
+// state file is brought back to the text, so that the cursor's line lies
+// within it or right below it.
+void fitWindowToText(Editor& ed);
 // Notes which of the display modes 1..18 the console accepts.
 void probeDisplayModes(Editor& ed);
 // With mode 7, the picture and its viewer at hand: the viewer draws the logo

@@ -165,12 +165,14 @@ ResumePoint startUp(Editor& ed) {
     buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
     createWorkFileInAUsableDirectory(ed);
+    ResumePoint entry = ResumePoint::restartView;
     if (s.session.startFilePending) {
         s.session.fileName = s.session.startFileName;
         s.session.startFilePending = false;
-        if (loadFile(ed)) return ResumePoint::redisplayStatus;
+        if (loadFile(ed)) entry = ResumePoint::redisplayStatus;
     }
-    return ResumePoint::restartView;
+    fitWindowToText(ed);
+    return entry;
 }
 
 }  // namespace okupad

@@ -2,11 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "model/text_form.hpp"
 #include "support/harness.hpp"
+#include "support/temp_dir.hpp"
 
 namespace okupad::test {
 namespace {
+
+std::string numberedLines(int count) {
+    std::string text;
+    for (int n = 1; n <= count; ++n) text += "line " + std::to_string(n) + "\r\n";
+    return text;
+}
 
 const std::string threeCopyLines = "LESSON1.OKU\r\n 40            7 \r\n 3 \r\nab\r\n  cd  \r\n\r\n";
 
@@ -81,6 +90,9 @@ class HandOff : public ::testing::TestWithParam<HandOffCase> {};
 TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
     TestEditor t(GetParam().commandLine);
     t.dir.write("OKUPASS.ACE", threeCopyLines);
+    // The text the window stood over, whichever file brings it.
+    t.dir.write("OKUBUFF.ACE", numberedLines(60));
+    t.dir.write("LESSON3.OKU", numberedLines(60));
     t.start();
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.session.startFileName, GetParam().startFile);
@@ -173,6 +185,75 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"HugeName", hugeLine + "\r\n 0  5 \r\n 0 \r\n", 5},
                       DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}));
 
+// However far a damaged state file puts the window, the cursor's line comes
+// to lie within the text or right below it.
+TEST(Session, ARestoredWindowPastTheTextIsBroughtBackToIt) {
+    struct Case {
+        std::string window;
+        int lines;
+        int topLine;
+    };
+    for (const Case& c : {Case{" 32767         5 ", 40, 37}, Case{" 32767         5 ", 0, 0},
+                          Case{" 39            23 ", 40, 19}, Case{" 30            2 ", 40, 30}}) {
+        SCOPED_TRACE(c.window);
+        TestEditor t;
+        if (c.lines > 0) t.dir.write("OKUBUFF.ACE", numberedLines(c.lines));
+        t.dir.write("OKUPASS.ACE", "LESSON1.OKU\r\n" + c.window + "\r\n 0 \r\n");
+        t.start();
+        EXPECT_EQ(t.ed.state.window.topLine, c.topLine);
+        t.send("x<Down><F7><Enter>R");
+        EXPECT_NE(t.row(15).substr(29, 8), "Error...") << t.row(18);
+        EXPECT_TRUE(t.dir.exists("LESSON1.OKU"));
+    }
+}
+
+// The name a state file gives back is taken only when a typed name could be
+// it and it stays in the current or the work directory; otherwise the text
+// comes back untitled.
+TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
+    TempDir elsewhere;
+    struct Case {
+        std::string name;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"LESSON1.OKU", true},
+        {"sub\\LESSON3.OKU", true},
+        {"sub/LESSON3.OKU", true},
+        {"NONAME.OKU", true},
+        {"\\etc\\passwd", false},
+        {"/etc/passwd", false},
+        {"..\\..\\X.OKU", false},
+        {"sub\\..\\..\\X.OKU", false},
+        {"A*B.OKU", false},
+        {"AB:X.OKU", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEditor t;
+        std::filesystem::create_directories(t.dir.path() / "sub");
+        t.dir.write("OKUBUFF.ACE", "the text\r\n");
+        t.dir.write("OKUPASS.ACE", c.name + "\r\n 0             2 \r\n 0 \r\n");
+        t.start();
+        EXPECT_EQ(t.ed.state.session.documentName, c.kept ? c.name : "");
+        EXPECT_EQ(t.ed.doc.line(1), "the text");
+    }
+    // Absolute names: inside the current directory or the work directory only.
+    enum class Where { current, work, outside };
+    for (Where where : {Where::current, Where::work, Where::outside}) {
+        TestEditor t;
+        t.dir.write("OKUPAD2.INI", elsewhere.path().string() + "/\r\n79\r\n\r\n7,0\r\n0,7\r\n");
+        const std::string name = where == Where::current ? t.dir.path().string() + "/IN.OKU"
+                                 : where == Where::work  ? elsewhere.path().string() + "/W.OKU"
+                                                         : t.dir.path().parent_path().string() + "/OUT.OKU";
+        SCOPED_TRACE(name);
+        t.dir.write("OKUBUFF.ACE", "the text\r\n");
+        t.dir.write("OKUPASS.ACE", name + "\r\n 0             2 \r\n 0 \r\n");
+        t.start();
+        EXPECT_EQ(t.ed.state.session.documentName, where == Where::outside ? "" : name);
+    }
+}
+
 TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     TestEditor t;
     t.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
@@ -183,6 +264,7 @@ TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     TestEditor again;
     again.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
     again.dir.write("OKUPASS.ACE", threeCopyLines);
+    again.dir.write("OKUBUFF.ACE", numberedLines(60));
     again.start("<Enter>");
     EXPECT_EQ(again.shownTopLine(), 40);
     EXPECT_NE(again.row(1).find("<LESSON1.OKU>"), std::string::npos);
