@@ -162,6 +162,15 @@ void fitWindowToText(Editor& ed) {
     w.topLine = std::clamp(w.topLine, 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)));
 }
 
+void announceRescuedText(Editor& ed) {
+    const SessionState& session = ed.state.session;
+    std::optional<FileStamp> rescue = ed.files.stamp(session.workFile2Name);
+    if (!rescue || rescue->size == 0) return;
+    std::string notice = session.workFile2Name + " holds rescued text: F5, Enter by name, file2.BUF";
+    notice.resize(Console::cols, ' ');
+    ed.state.menu.notice = std::move(notice);
+}
+
 void probeDisplayModes(Editor& ed) {
     auto& available = ed.state.session.displayModeAvailable;
     available.fill(false);

@@ -172,6 +172,7 @@ ResumePoint startUp(Editor& ed) {
         if (loadFile(ed)) entry = ResumePoint::redisplayStatus;
     }
     fitWindowToText(ed);
+    announceRescuedText(ed);
     return entry;
 }
 

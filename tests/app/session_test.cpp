@@ -254,6 +254,37 @@ TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
     }
 }
 
+// Text rescued into file2.BUF is announced at the start.
+TEST(Session, RescuedTextIsAnnouncedAtTheStart) {
+    struct Case {
+        const char* config;
+        const char* rescue;  // where file2.BUF is written, or nothing
+        std::string bytes;
+        std::string row25;   // empty: the menu row
+    };
+    const Case cases[] = {
+        {"", "file2.BUF", "rescued\r\n", "file2.BUF holds rescued text: F5, Enter by name, file2.BUF"},
+        {"work\\\r\n79\r\n\r\n7,0\r\n0,7\r\n", "work/file2.BUF", "rescued\r\n",
+         "work\\file2.BUF holds rescued text: F5, Enter by name, file2.BUF"},
+        {"", "file2.BUF", "", ""},
+        {"", nullptr, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.row25);
+        TestEditor t;
+        std::filesystem::create_directories(t.dir.path() / "work");
+        if (*c.config) t.dir.write("OKUPAD2.INI", c.config);
+        if (c.rescue != nullptr) t.dir.write(c.rescue, c.bytes);
+        t.start();
+        std::string expected = c.row25.empty() ? t.ed.state.menu.texts[0] : c.row25;
+        expected.resize(80, ' ');
+        EXPECT_EQ(t.row(25), expected);
+        // The menu rows come back with the next status display.
+        t.send("<^K>");
+        EXPECT_EQ(t.row(25), t.ed.state.menu.texts[1]);
+    }
+}
+
 TEST(Session, AWorkFileFailureKeepsTheRestoredNameAndWindow) {
     TestEditor t;
     t.dir.write("OKUPAD2.INI", "nowhere\\\r\n79\r\n\r\n7,0\r\n0,7\r\n");
