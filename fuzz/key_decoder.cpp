@@ -18,7 +18,7 @@ void checkKeys(const okupad::DecodedKeys& decoded, std::size_t available) {
     OKUPAD_FUZZ_CHECK(decoded.consumed <= available);
     OKUPAD_FUZZ_CHECK(decoded.bells >= 0);
     for (const okupad::PcKey& key : decoded.keys)
-        OKUPAD_FUZZ_CHECK(key.isExtended() ? key.code() == 0 : key.code() != 0);
+        OKUPAD_FUZZ_CHECK(key.isPaste() || (key.isExtended() ? key.code() == 0 : key.code() != 0));
 }
 
 // Key strings of terminals whose keys differ from the built-in forms, one
