@@ -75,7 +75,7 @@ HandOffState readHandOffState(Editor& ed) {
 }
 
 // Where a name leads, absolute and without "." or "..".
-std::optional<std::filesystem::path> placeOf(Files& files, const std::string& name) {
+std::optional<std::filesystem::path> placeOf(const Files& files, const std::string& name) {
     try {
         return std::filesystem::absolute(files.resolve(name)).lexically_normal();
     } catch (const DosError&) {

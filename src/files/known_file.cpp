@@ -8,7 +8,7 @@ namespace okupad {
 
 namespace {
 
-std::optional<std::string> pathOf(Files& files, const std::string& name) {
+std::optional<std::string> pathOf(const Files& files, const std::string& name) {
     try {
         return files.resolve(name);
     } catch (const DosError&) {
