@@ -5,6 +5,7 @@
 
 #include "model/blanks.hpp"
 #include "screen/screen.hpp"
+#include "screen/typed_row.hpp"
 #include "screen/window.hpp"
 
 namespace okupad {
@@ -13,7 +14,6 @@ namespace {
 
 constexpr int pageStep = 11;
 constexpr int windowRows = lastTextRow - firstTextRow + 1;
-constexpr int rowCells = 79;
 
 void placeCursor(Editor& ed) {
     ed.console.moveTo(ed.state.window.cursorRow, ed.state.window.cursorCol);
@@ -67,7 +67,7 @@ ResumePoint cursorLeft(Editor& ed) {
     }
     // To the end of the line above; a copied line can be longer than the
     // screen is wide, and the cursor stops at its last column.
-    int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(cursorLine(ed) - 1).size(), rowCells));
+    int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(cursorLine(ed) - 1).size(), TypedRow::cells));
     s.window.cursorCol = above + 1;
     return cursorUp(ed);
 }
@@ -103,7 +103,7 @@ ResumePoint end(Editor& ed) {
     EditorState& s = ed.state;
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
-    s.window.cursorCol = std::min(length + 1, rowCells);
+    s.window.cursorCol = std::min(length + 1, TypedRow::cells);
     // Shown as well: a redraw that dropped a block highlight hid it.
     placeCursor(ed);
     return ResumePoint::awaitKey;

@@ -8,13 +8,13 @@
 #include "model/editor_error.hpp"
 #include "editing/movement.hpp"
 #include "screen/screen.hpp"
+#include "screen/typed_row.hpp"
 #include "screen/window.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int rowCells = 79;
 constexpr int wrapEchoRow = 13;
 constexpr int wrapScroll = 11;
 constexpr int newLineReference = 1601;
@@ -116,7 +116,7 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
 bool roomForTypedCharacter(Editor& ed) {
     const Document& doc = ed.doc;
     // A stored row holds at most its cells and, after a wrap, one blank more.
-    constexpr std::size_t mostARowNeeds = rowCells + 1;
+    constexpr std::size_t mostARowNeeds = TypedRow::cells + 1;
     if (doc.freeMemory() >= mostARowNeeds) return true;
     const EditorState& s = ed.state;
     const int len = length(withoutTrailingBlanks(captureRow(ed)));
@@ -197,7 +197,7 @@ ResumePoint wordWrap(Editor& ed) {
     if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
     std::string carried = withoutBlanksAround(columns(cells, b, length(cells)));
     if (s.wrap.blankTyped) carried += ' ';
-    writeAt(ed, s.window.cursorRow, b, std::string(rowCells - b + 1, ' '));
+    writeAt(ed, s.window.cursorRow, b, std::string(TypedRow::cells - b + 1, ' '));
 
     int line = cursorLine(ed);
     ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
