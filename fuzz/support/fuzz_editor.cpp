@@ -9,7 +9,7 @@
 
 #include "model/document.hpp"
 #include "app/main_loop.hpp"
-#include "screen/changes.hpp"
+#include "core/changes.hpp"
 #include "screen/screen.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"

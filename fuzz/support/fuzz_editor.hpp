@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "screen/editor.hpp"
-#include "screen/console.hpp"
+#include "core/editor.hpp"
+#include "platform/console.hpp"
 #include "platform/posix_files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"

@@ -7,7 +7,7 @@
 #include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {

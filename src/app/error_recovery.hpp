@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 #include "app/main_loop.hpp"
 #include "model/editor_error.hpp"
 

@@ -1,8 +1,8 @@
 #pragma once
 // F1: the lesson package's help viewer where it is installed, else the
 // editor's own pages of keys and commands.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -18,7 +18,7 @@
 #include "format/fill.hpp"
 #include "format/layout.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "search/replace.hpp"
 #include "search/search.hpp"
 

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "platform/pc_key.hpp"
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"

@@ -10,9 +10,9 @@
 #include "editing/paste.hpp"
 #include "editing/typing.hpp"
 #include "model/editor_error.hpp"
-#include "screen/changes.hpp"
+#include "core/changes.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 
 namespace okupad {
 

@@ -2,8 +2,8 @@
 // The main key loop: show the position, wait for a key, act on it, and go on
 // at one of six re-entry points.
 #include "platform/pc_key.hpp"
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -1,5 +1,5 @@
 #include "app/session.hpp"
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -8,7 +8,7 @@
 
 #include "blocks/mark_copy.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "app/error_recovery.hpp"
 #include "model/lesson_format.hpp"

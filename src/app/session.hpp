@@ -1,7 +1,7 @@
 #pragma once
 // The session's start: the hand-off restore after a lesson run, the start
 // file, the display probe with the logo, and the work file.
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

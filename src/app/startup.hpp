@@ -2,7 +2,7 @@
 // Start-up: the configuration file and the sequence that enters the main loop.
 #include <string>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 #include "app/main_loop.hpp"
 
 namespace okupad {

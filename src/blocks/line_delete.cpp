@@ -7,7 +7,7 @@
 #include "screen/window.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 
 namespace okupad {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Removing text by lines and words, and clearing the whole workspace.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -3,8 +3,8 @@
 // text as new lines (F10) or over the text at the cursor (CTRL-C).
 #include <string>
 
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -5,7 +5,7 @@
 
 #include "model/blanks.hpp"
 #include "screen/screen.hpp"
-#include "screen/typed_row.hpp"
+#include "core/typed_row.hpp"
 #include "screen/window.hpp"
 
 namespace okupad {

@@ -1,8 +1,8 @@
 #pragma once
 // Moving the cursor over the text window and the window over the document.
 // Every move to another row stores a changed cursor row first.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -11,7 +11,7 @@
 #include "model/editor_error.hpp"
 #include "model/text_form.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "screen/window.hpp"
 
 namespace okupad {

@@ -2,8 +2,8 @@
 // Text pasted into the terminal goes into the document as text, not as keys.
 #include <string_view>
 
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

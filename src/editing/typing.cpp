@@ -8,7 +8,7 @@
 #include "model/editor_error.hpp"
 #include "editing/movement.hpp"
 #include "screen/screen.hpp"
-#include "screen/typed_row.hpp"
+#include "core/typed_row.hpp"
 #include "screen/window.hpp"
 
 namespace okupad {

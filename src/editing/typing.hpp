@@ -2,8 +2,8 @@
 // Typing and line editing on the cursor's row: insert and typeover, Ins,
 // Backspace, Del, Enter, the word wrap at the line length and case changes.
 #include "platform/pc_key.hpp"
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

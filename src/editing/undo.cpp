@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "screen/changes.hpp"
+#include "core/changes.hpp"
 #include "screen/screen.hpp"
 #include "screen/window.hpp"
 

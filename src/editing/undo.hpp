@@ -1,7 +1,7 @@
 #pragma once
 // Undo and redo of the changes to the text.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

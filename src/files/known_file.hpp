@@ -2,7 +2,7 @@
 // The version of a lesson file the document was read from or written to.
 #include <string>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

@@ -2,9 +2,9 @@
 
 #include "platform/new_file.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "model/text_form.hpp"
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 
 namespace okupad {
 

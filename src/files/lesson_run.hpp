@@ -1,7 +1,7 @@
 #pragma once
 // The hand-off to the lesson runner: the text and the editing state are left
 // in two files of the current directory, and the runner replaces the editor.
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

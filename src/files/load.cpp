@@ -7,10 +7,10 @@
 #include "files/known_file.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "model/lesson_format.hpp"
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {

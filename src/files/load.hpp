@@ -3,8 +3,8 @@
 // password check of protected lessons.
 #include <string>
 
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

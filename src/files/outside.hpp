@@ -1,7 +1,7 @@
 #pragma once
 // F1 and CTRL-F1: outside programs that borrow the screen and give it back.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -7,9 +7,9 @@
 #include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
 #include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 #include "model/lesson_format.hpp"
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 #include "model/editor_error.hpp"
 
 namespace okupad {

@@ -1,7 +1,7 @@
 #pragma once
 // F7 save with the ".BAK" backup, and the Esc exit dialog.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

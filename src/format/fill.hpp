@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -3,8 +3,8 @@
 // layout commands: right justification and centring of the cursor's row.
 #include <string_view>
 
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

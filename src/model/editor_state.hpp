@@ -29,6 +29,7 @@ struct WindowState {
     int cursorRow = 2;
     int cursorCol = 1;
     int topLine = 0;
+    int cursorLine() const { return topLine + cursorRow - 1; }
     // The console's clearCount() when the window was last drawn whole: while
     // the two agree, no other screen has replaced the window.
     std::uint64_t clearCount = 0;

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

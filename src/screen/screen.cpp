@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "model/text_form.hpp"
-#include "screen/changes.hpp"
+#include "core/changes.hpp"
 
 namespace okupad {
 
@@ -50,8 +50,6 @@ bool sameStatus(const Editor& ed, const StatusPicture& p, std::string_view block
 
 }  // namespace
 
-void useTextColours(Editor& ed) { ed.console.setColours(ed.state.colours.textFg, ed.state.colours.textBg); }
-void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.colours.markFg, ed.state.colours.markBg); }
 
 void writeAt(Editor& ed, int row, int col, std::string_view text) {
     ed.console.moveTo(row, col);

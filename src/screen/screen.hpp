@@ -3,7 +3,7 @@
 // cursor's row into the document.
 #include <string_view>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 
@@ -33,8 +33,6 @@ void commitRow(Editor& ed);
 // characters of its line past column 79.
 const std::string& captureRow(Editor& ed);
 
-void useTextColours(Editor& ed);
-void useMarkColours(Editor& ed);
 int memoryFigure(const Document& doc);
 
 }  // namespace okupad

@@ -49,7 +49,7 @@ void deleteToEnd(Editor& ed) {
     blankFromCursor(ed);
 }
 
-int cursorLine(const Editor& ed) { return ed.state.window.topLine + ed.state.window.cursorRow - 1; }
+int cursorLine(const Editor& ed) { return ed.state.window.cursorLine(); }
 
 bool cursorLineAtCapacity(const Editor& ed) { return cursorLine(ed) >= Document::maxLines; }
 

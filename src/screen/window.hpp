@@ -1,8 +1,8 @@
 #pragma once
 // The window over the document: where the cursor is, moving the window, and
 // the changes of whole lines that several commands share.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -1,8 +1,8 @@
 #pragma once
 // CTRL-R: page-by-page replacement of an OLD text by a NEW text, typed as
 // "OLD/NEW", asking at every occurrence until told not to.
-#include "screen/editor.hpp"
-#include "screen/resume_point.hpp"
+#include "core/editor.hpp"
+#include "core/resume_point.hpp"
 
 namespace okupad {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/cp437.hpp"
-#include "screen/console.hpp"
+#include "platform/console.hpp"
 #include "platform/terminal_colours.hpp"
 
 namespace okupad {

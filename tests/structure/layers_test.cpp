@@ -1,5 +1,5 @@
 // Every #include between the source folders goes down the layers: platform,
-// model, screen, the command folders, the application. A command folder uses
+// model, core, screen, the command folders, the application. A command folder uses
 // the layers below it and never another command folder.
 #include <gtest/gtest.h>
 
@@ -14,13 +14,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> below_screen = {"platform", "model", "screen"};
+const std::set<std::string> below_screen = {"platform", "model", "core", "screen"};
 
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> allowed = [] {
         std::map<std::string, std::set<std::string>> rules = {
             {"platform", {"platform"}},
             {"model", {"platform", "model"}},
+            {"core", {"platform", "model", "core"}},
             {"screen", below_screen},
         };
         const std::vector<std::string> commands = {"editing", "blocks", "search", "format", "files"};

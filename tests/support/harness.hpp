@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/editor.hpp"
-#include "screen/console.hpp"
+#include "core/editor.hpp"
+#include "platform/console.hpp"
 #include "platform/files.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/pc_key.hpp"

@@ -1,4 +1,4 @@
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 
 #include <gtest/gtest.h>
 

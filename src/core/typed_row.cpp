@@ -1,4 +1,4 @@
-#include "screen/typed_row.hpp"
+#include "core/typed_row.hpp"
 
 #include <algorithm>
 

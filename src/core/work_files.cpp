@@ -1,8 +1,7 @@
-#include "screen/work_files.hpp"
+#include "core/work_files.hpp"
 
 #include "model/editor_error.hpp"
-#include "screen/screen.hpp"
-#include "screen/step_reference.hpp"
+#include "core/step_reference.hpp"
 
 namespace okupad {
 

@@ -3,7 +3,7 @@
 // that carries no reference of its own.
 #include <exception>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

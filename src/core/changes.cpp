@@ -1,15 +1,14 @@
-#include "screen/changes.hpp"
+#include "core/changes.hpp"
 
 #include <optional>
 #include <utility>
 
-#include "screen/window.hpp"
 
 namespace okupad {
 
 namespace {
 
-TextPlace cursorPlace(const Editor& ed) { return {cursorLine(ed), ed.state.window.cursorCol}; }
+TextPlace cursorPlace(const Editor& ed) { return {ed.state.window.cursorLine(), ed.state.window.cursorCol}; }
 
 void openChange(Editor& ed) {
     ed.history.openedAt = cursorPlace(ed);

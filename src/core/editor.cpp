@@ -1,4 +1,4 @@
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 #include <utility>
 
@@ -8,5 +8,8 @@ Editor::Editor(Console& console, Keyboard& keyboard, Files& files, Processes& pr
                Sound& sound, std::string commandLine)
     : console(console), keyboard(keyboard), files(files), processes(processes), sound(sound),
       commandLine(std::move(commandLine)) {}
+
+void useTextColours(Editor& ed) { ed.console.setColours(ed.state.colours.textFg, ed.state.colours.textBg); }
+void useMarkColours(Editor& ed) { ed.console.setColours(ed.state.colours.markFg, ed.state.colours.markBg); }
 
 }  // namespace okupad

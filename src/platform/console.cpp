@@ -1,4 +1,4 @@
-#include "screen/console.hpp"
+#include "platform/console.hpp"
 
 #include <algorithm>
 

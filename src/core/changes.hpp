@@ -3,7 +3,7 @@
 // is one command, or one run of typing on a row: what is typed waits on the
 // screen until the row is stored, and belongs to the change being made until
 // then, together with any command that worked on the row meanwhile.
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

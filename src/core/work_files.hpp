@@ -2,7 +2,7 @@
 // The files the editor keeps open: the work file and the lesson being loaded.
 #include <optional>
 
-#include "screen/editor.hpp"
+#include "core/editor.hpp"
 
 namespace okupad {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "model/document.hpp"
-#include "screen/console.hpp"
+#include "platform/console.hpp"
 
 namespace okupad {
 

@@ -10,9 +10,9 @@
 #include "platform/keyboard.hpp"
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
-#include "screen/console.hpp"
-#include "screen/status_picture.hpp"
-#include "screen/typed_row.hpp"
+#include "platform/console.hpp"
+#include "core/status_picture.hpp"
+#include "core/typed_row.hpp"
 
 namespace okupad {
 
@@ -34,5 +34,9 @@ struct Editor {
     // The step that is running, reported when a failure carries no reference.
     int step = 0;
 };
+
+// The console's colours become the text's or the marked block's.
+void useTextColours(Editor& ed);
+void useMarkColours(Editor& ed);
 
 }  // namespace okupad
