@@ -9,13 +9,13 @@
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
 constexpr const char* altKeyFile = "OKUKEYS.DAT";
-constexpr int loadReference = 1401;
 // A key line needs a name and one character; longer lines are read only this far.
 constexpr std::size_t keyLineLimit = 4096;
 
@@ -53,14 +53,14 @@ void reportUnknownKey(Editor& ed, const std::string& name) {
 
 void loadAltKeys(Editor& ed) {
     if (!ed.files.exists(altKeyFile)) return;
-    StepReference loading(ed, loadReference);
+    StepReference loading(ed, ref::loadAltKeys);
     FileHandle file = ed.files.open(altKeyFile, FileMode::read);
     while (!ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file, keyLineLimit + 1);
         std::size_t divider = line.find('=');
         if (divider == std::string::npos || divider >= keyLineLimit) continue;
         std::string name = normalisedName(line.substr(0, divider));
-        if (divider + 1 == line.size()) throw EditorError(err::badArgument, loadReference);
+        if (divider + 1 == line.size()) throw EditorError(err::badArgument, ref::loadAltKeys);
         int code = static_cast<unsigned char>(line[divider + 1]);
         bool found = false;
         for (AltKey& key : ed.state.altKeyTable) {
@@ -82,7 +82,7 @@ std::optional<PcKey> translateAltKey(const EditorState& state, PcKey key) {
     return PcKey::character(static_cast<unsigned char>(found->assignedChar));
 }
 
-ResumePoint listAltKeys(Editor& ed) {
+ResumePoint altKeyListCommand(Editor& ed) {
     Console& con = ed.console;
     useTextColours(ed);
     con.clear();

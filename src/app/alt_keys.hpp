@@ -16,6 +16,6 @@ void loadAltKeys(Editor& ed);
 std::optional<PcKey> translateAltKey(const EditorState& state, PcKey key);
 // CTRL-F2: lists the assignments and waits for Enter, then redraws the
 // window. The key map stores the typed row first, as the listing replaces it.
-ResumePoint listAltKeys(Editor& ed);
+ResumePoint altKeyListCommand(Editor& ed);
 
 }  // namespace okupad

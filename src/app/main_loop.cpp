@@ -13,24 +13,22 @@
 #include "core/changes.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int insertReference = 1607;
-constexpr int typingReference = 1609;
-constexpr int wordWrapReference = 1608;
 
 ResumePoint typeCharacter(Editor& ed, PcKey key) {
     if (!roomForTypedCharacter(ed)) {
         // What was typed before still fits and is kept.
         commitRow(ed);
-        throw EditorError(err::textMemoryFull, typingReference);
+        throw EditorError(err::textMemoryFull, ref::typing);
     }
     if (ed.state.insertMode) {
         ed.typedRow.markTyped();
-        StepReference inserting(ed, insertReference);
+        StepReference inserting(ed, ref::insertCharacter);
         if (insertCharacter(ed, key) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
     }
     ed.console.write(key.bytes());
@@ -49,7 +47,7 @@ ResumePoint echoCursorCell(Editor& ed) {
     if (inBlock) useTextColours(ed);
     ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
     if (s.window.cursorCol > s.layout.lineLength) {
-        StepReference wrapping(ed, wordWrapReference);
+        StepReference wrapping(ed, ref::wordWrap);
         return wordWrap(ed);
     }
     return ResumePoint::loopTop;

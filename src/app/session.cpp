@@ -14,14 +14,12 @@
 #include "model/lesson_format.hpp"
 #include "files/lesson_run.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int readStateReference = 5302;
-constexpr int deleteStateReference = 5303;
-constexpr int logoReference = 5304;
 
 // Every line the editor writes there is far shorter; a longer one means damage.
 constexpr std::size_t stateLineLimit = 4096;
@@ -35,7 +33,7 @@ struct HandOffState {
     std::vector<std::string> copyBuffer;
 };
 
-[[noreturn]] void damaged() { throw EditorError(err::badArgument, readStateReference); }
+[[noreturn]] void damaged() { throw EditorError(err::badArgument, ref::readHandOff); }
 
 // Integers separated by blanks or commas, each a 16-bit signed number.
 std::vector<int> numbersOf(const std::string& line) {
@@ -54,7 +52,7 @@ std::vector<int> numbersOf(const std::string& line) {
 
 HandOffState readHandOffState(Editor& ed) {
     Files& files = ed.files;
-    StepReference reading(ed, readStateReference);
+    StepReference reading(ed, ref::readHandOff);
     FileHandle file = files.open(handOffStateFile, FileMode::read);
     auto nextLine = [&] {
         std::string line = files.readLine(file, stateLineLimit + 1);
@@ -119,7 +117,7 @@ void restoreHandOff(Editor& ed) {
         s.block.ready = true;
         s.block.status = copyNote(static_cast<int>(s.copyBuffer.size()));
     }
-    StepReference deleting(ed, deleteStateReference);
+    StepReference deleting(ed, ref::deleteHandOff);
     ed.files.remove(handOffStateFile);
 }
 
@@ -180,7 +178,7 @@ void probeDisplayModes(Editor& ed) {
 
 void showLogo(Editor& ed) {
     if (!ed.state.session.displayModeAvailable[logoMode - 1]) return;
-    StepReference showing(ed, logoReference);
+    StepReference showing(ed, ref::logo);
     if (ed.files.list("OKULOGO.PCX").empty() || ed.files.list("okupcx.exe").empty()) return;
     ed.console.setMode(logoGraphicsMode);
     ed.processes.runCommand("okupcx okulogo 7,0,0");

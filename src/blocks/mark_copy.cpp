@@ -7,6 +7,7 @@
 #include "screen/window.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
@@ -14,8 +15,6 @@ namespace {
 
 const std::string cutWarning = "WARNING...ONLY 100 LINES PLACED USED";
 constexpr const char* cutTune = "O1A64P1P1";
-constexpr int insertCopyReference = 2202;
-constexpr int overwriteCopyReference = 2203;
 
 void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
@@ -101,7 +100,7 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
         newBytes += std::max(size, at + 1 + width);
     }
     if (!ed.doc.roomFor(newBytes, oldBytes))
-        throw EditorError(err::textMemoryFull, inserting ? insertCopyReference : overwriteCopyReference);
+        throw EditorError(err::textMemoryFull, inserting ? ref::insertCopy : ref::overwriteCopy);
     writeAt(ed, 1, 1, "Copying   ");
     s.block.shown = false;
     if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);

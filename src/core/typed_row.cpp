@@ -4,12 +4,9 @@
 
 #include "model/blanks.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
-
-namespace {
-constexpr int storeRowReference = 1202;
-}
 
 const std::string& TypedRow::capture(const Console& console, int row, const Document& doc, int line) {
     // Into the same string each time: typing captures the row at every key.
@@ -27,7 +24,7 @@ TypedRow::Stored TypedRow::store(const Console& console, int row, Document& doc,
         text_.clear();
         return Stored::aboveTheText;
     }
-    if (line > Document::maxLines) throw EditorError(err::badArgument, storeRowReference);
+    if (line > Document::maxLines) throw EditorError(err::badArgument, ref::storeRow);
     doc.setLine(line, withoutTrailingBlanks(text_));
     if (line <= doc.lastLine()) return Stored::line;
     doc.setLastLine(line);

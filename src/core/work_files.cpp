@@ -2,12 +2,9 @@
 
 #include "model/editor_error.hpp"
 #include "core/step_reference.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
-
-namespace {
-constexpr int createWorkFileReference = 5301;
-}
 
 void createWorkFile(Editor& ed) {
     EditorState& s = ed.state;
@@ -20,7 +17,7 @@ void createWorkFile(Editor& ed) {
         }
     }
     closeAllFiles(ed);
-    StepReference creating(ed, createWorkFileReference);
+    StepReference creating(ed, ref::createWorkFile);
     s.session.workFile1 = ed.files.open(s.session.workFile1Name, FileMode::append);
 }
 

@@ -29,7 +29,7 @@ void storeRowAlways(Editor& ed) {
 
 }  // namespace
 
-ResumePoint cursorUp(Editor& ed) {
+ResumePoint cursorUpCommand(Editor& ed) {
     EditorState& s = ed.state;
     commitRow(ed);
     --s.window.cursorRow;
@@ -41,7 +41,7 @@ ResumePoint cursorUp(Editor& ed) {
     return scrollUp(ed, 1);
 }
 
-ResumePoint cursorDown(Editor& ed) {
+ResumePoint cursorDownCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (cursorLineAtCapacity(ed)) {
         ed.console.bell();
@@ -58,7 +58,7 @@ ResumePoint cursorDown(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint cursorLeft(Editor& ed) {
+ResumePoint cursorLeftCommand(Editor& ed) {
     EditorState& s = ed.state;
     --s.window.cursorCol;
     if (s.window.cursorCol >= s.layout.leftMargin) {
@@ -69,10 +69,10 @@ ResumePoint cursorLeft(Editor& ed) {
     // screen is wide, and the cursor stops at its last column.
     int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(cursorLine(ed) - 1).size(), TypedRow::cells));
     s.window.cursorCol = above + 1;
-    return cursorUp(ed);
+    return cursorUpCommand(ed);
 }
 
-ResumePoint cursorRight(Editor& ed) {
+ResumePoint cursorRightCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (s.window.cursorCol < s.layout.lineLength) {
         ++s.window.cursorCol;
@@ -84,10 +84,10 @@ ResumePoint cursorRight(Editor& ed) {
         return ResumePoint::loopTop;
     }
     s.window.cursorCol = s.layout.leftMargin;
-    return cursorDown(ed);
+    return cursorDownCommand(ed);
 }
 
-ResumePoint home(Editor& ed) {
+ResumePoint homeCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (s.window.cursorCol == s.layout.leftMargin) {
         storeRowAlways(ed);
@@ -99,7 +99,7 @@ ResumePoint home(Editor& ed) {
     return ResumePoint::syncColumn;
 }
 
-ResumePoint end(Editor& ed) {
+ResumePoint endCommand(Editor& ed) {
     EditorState& s = ed.state;
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(cursorLine(ed))));
@@ -109,7 +109,7 @@ ResumePoint end(Editor& ed) {
     return ResumePoint::awaitKey;
 }
 
-ResumePoint tab(Editor& ed) {
+ResumePoint tabCommand(Editor& ed) {
     EditorState& s = ed.state;
     auto next = std::find_if(s.layout.tabStops.begin(), s.layout.tabStops.end(), [&](int stop) { return stop > s.window.cursorCol; });
     if (next != s.layout.tabStops.end()) s.window.cursorCol = *next;
@@ -117,9 +117,9 @@ ResumePoint tab(Editor& ed) {
     return ResumePoint::echoCursorCell;
 }
 
-ResumePoint pageUp(Editor& ed) { return scrollUp(ed, pageStep); }
+ResumePoint pageUpCommand(Editor& ed) { return scrollUp(ed, pageStep); }
 
-ResumePoint pageDown(Editor& ed) {
+ResumePoint pageDownCommand(Editor& ed) {
     EditorState& s = ed.state;
     // Where the scroll would leave the cursor, the redraw's correction of a
     // row above the window included.
@@ -140,7 +140,7 @@ ResumePoint pageDown(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint topOfFile(Editor& ed) {
+ResumePoint topOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
     s.window.topLine = 0;
     s.window.cursorRow = 1;  // the redraw brings it to the first row of the window
@@ -148,13 +148,13 @@ ResumePoint topOfFile(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint unmarkedTopOfFile(Editor& ed) {
+ResumePoint unmarkedTopOfFileCommand(Editor& ed) {
     ed.state.block.shown = false;
     commitRow(ed);
-    return topOfFile(ed);
+    return topOfFileCommand(ed);
 }
 
-ResumePoint bottomOfFile(Editor& ed) {
+ResumePoint bottomOfFileCommand(Editor& ed) {
     if (ed.doc.lastLine() > windowRows) {
         EditorState& s = ed.state;
         s.window.topLine = ed.doc.lastLine() - windowRows;
@@ -164,7 +164,7 @@ ResumePoint bottomOfFile(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint bottomOfFileMidWindow(Editor& ed) {
+ResumePoint unmarkedBottomOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
     s.block.shown = false;
     commitRow(ed);

@@ -7,18 +7,18 @@
 namespace okupad {
 
 // Key commands.
-ResumePoint cursorUp(Editor& ed);
-ResumePoint cursorDown(Editor& ed);
-ResumePoint cursorLeft(Editor& ed);
-ResumePoint cursorRight(Editor& ed);
-ResumePoint home(Editor& ed);
-ResumePoint end(Editor& ed);
-ResumePoint tab(Editor& ed);
-ResumePoint pageUp(Editor& ed);
-ResumePoint pageDown(Editor& ed);
-ResumePoint topOfFile(Editor& ed);
-ResumePoint bottomOfFile(Editor& ed);
-ResumePoint unmarkedTopOfFile(Editor& ed);      // CTRL-F3
-ResumePoint bottomOfFileMidWindow(Editor& ed);  // CTRL-F4
+ResumePoint cursorUpCommand(Editor& ed);
+ResumePoint cursorDownCommand(Editor& ed);
+ResumePoint cursorLeftCommand(Editor& ed);
+ResumePoint cursorRightCommand(Editor& ed);
+ResumePoint homeCommand(Editor& ed);
+ResumePoint endCommand(Editor& ed);
+ResumePoint tabCommand(Editor& ed);
+ResumePoint pageUpCommand(Editor& ed);
+ResumePoint pageDownCommand(Editor& ed);
+ResumePoint topOfFileCommand(Editor& ed);
+ResumePoint bottomOfFileCommand(Editor& ed);
+ResumePoint unmarkedTopOfFileCommand(Editor& ed);      // CTRL-F3
+ResumePoint unmarkedBottomOfFileCommand(Editor& ed);  // CTRL-F4
 
 }  // namespace okupad

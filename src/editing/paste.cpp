@@ -13,12 +13,12 @@
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "screen/window.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int pasteReference = 1609;
 constexpr int windowRows = lastTextRow - firstTextRow + 1;
 
 // The pasted lines: CR, LF and CR LF each end one; control characters other
@@ -110,7 +110,7 @@ void showLeftOut(Editor& ed, std::size_t lines) {
 
 ResumePoint pasteText(Editor& ed, std::string_view text) {
     EditorState& s = ed.state;
-    StepReference pasting(ed, pasteReference);
+    StepReference pasting(ed, ref::paste);
     // The one redraw below ends a block highlight as the row's commit would.
     s.block.shown = false;
     commitRow(ed);
@@ -165,7 +165,7 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     const std::size_t newBytes = std::accumulate(lines.begin(), lines.end(), std::size_t{0},
                                                  [](std::size_t sum, const std::string& l) { return sum + l.size(); });
     if (newBytes > current.size() && newBytes - current.size() > ed.doc.freeMemory())
-        throw EditorError(err::textMemoryFull, pasteReference);
+        throw EditorError(err::textMemoryFull, ref::paste);
     if (first > ed.doc.lastLine()) ed.doc.setLastLine(first);
     if (lines.size() > 1) ed.doc.shiftLines(first + 1, static_cast<int>(lines.size()) - 1);
     for (std::size_t j = 0; j < lines.size(); ++j) ed.doc.setLine(first + static_cast<int>(j), std::move(lines[j]));

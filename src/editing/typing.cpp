@@ -10,6 +10,7 @@
 #include "screen/screen.hpp"
 #include "core/typed_row.hpp"
 #include "screen/window.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
@@ -17,7 +18,6 @@ namespace {
 
 constexpr int wrapEchoRow = 13;
 constexpr int wrapScroll = 11;
-constexpr int newLineReference = 1601;
 
 // Columns from..to (counted from 1) of the captured cells; empty when none.
 std::string columns(const std::string& cells, int from, int to) {
@@ -108,7 +108,7 @@ ResumePoint changeCase(Editor& ed, char from, char to) {
     unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
     if (c >= from && c <= to) c = static_cast<unsigned char>(c - from + (from == 'a' ? 'A' : 'a'));
     writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
-    return cursorRight(ed);
+    return cursorRightCommand(ed);
 }
 
 }  // namespace
@@ -288,7 +288,7 @@ ResumePoint newLineCommand(Editor& ed) {
     std::string kept = columns(cells, 1, s.window.cursorCol - 1);
     std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, length(cells));
     if (!ed.doc.roomFor(kept.size() + moved.size(), ed.doc.line(line).size()))
-        throw EditorError(err::textMemoryFull, newLineReference);
+        throw EditorError(err::textMemoryFull, ref::newLine);
     openLine(ed, line + 1);
     ed.doc.setLine(line, std::move(kept));
     writeAt(ed, s.window.cursorRow, 1, std::string(80, ' '));
@@ -300,7 +300,7 @@ ResumePoint newLineCommand(Editor& ed) {
         s.window.cursorRow = lastTextRow;
         scrollDown(ed, 1);
     }
-    return cursorDown(ed);
+    return cursorDownCommand(ed);
 }
 
 ResumePoint upperCaseCommand(Editor& ed) { return changeCase(ed, 'a', 'z'); }

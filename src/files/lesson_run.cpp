@@ -5,19 +5,17 @@
 #include "core/step_reference.hpp"
 #include "model/text_form.hpp"
 #include "core/work_files.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
-constexpr int writeBufferReference = 5305;
-constexpr int writeStateReference = 5306;
-constexpr int startRunnerReference = 5307;
 }  // namespace
 
 void writeHandOffFiles(Editor& ed) {
     EditorState& s = ed.state;
     Files& files = ed.files;
-    StepReference step(ed, writeBufferReference);
+    StepReference step(ed, ref::writeHandOffBuffer);
     NewFile buffer(files, handOffBufferFile);
     if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";
     ed.console.clear();
@@ -25,7 +23,7 @@ void writeHandOffFiles(Editor& ed) {
     for (int n = 1; n <= ed.doc.lastLine(); ++n) buffer.writeLine(ed.doc.line(n));
     buffer.finish();
 
-    step.next(writeStateReference);
+    step.next(ref::writeHandOffState);
     NewFile state(files, handOffStateFile);
     std::string window = numberItem(s.window.topLine);
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
@@ -38,7 +36,7 @@ void writeHandOffFiles(Editor& ed) {
 
 void startLessonRunner(Editor& ed) {
     closeAllFiles(ed);
-    StepReference step(ed, startRunnerReference);
+    StepReference step(ed, ref::startRunner);
     ed.processes.replaceWith("oku");
 }
 

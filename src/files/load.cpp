@@ -12,13 +12,12 @@
 #include "model/lesson_format.hpp"
 #include "core/work_files.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int listReference = 5202;
-constexpr int readReference = 5206;
 constexpr std::size_t maxListed = 80;
 constexpr int chooserFg = 15;
 constexpr int chooserBg = 1;
@@ -96,7 +95,7 @@ ResumePoint filesCommand(Editor& ed) {
 FileChoice chooseFile(Editor& ed) {
     const EditorState& s = ed.state;
     Console& con = ed.console;
-    StepReference listing(ed, listReference);
+    StepReference listing(ed, ref::fileList);
     std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
     // Sorted before the cut, so that the listed names do not depend on the
     // directory's own order.
@@ -201,7 +200,7 @@ LoadCut readLessonLines(Editor& ed) {
     Document& doc = ed.doc;
     LoadCut cut;
     if (!s.session.lessonFile) return cut;
-    StepReference reading(ed, readReference);
+    StepReference reading(ed, ref::fileRead);
     const FileHandle file = *s.session.lessonFile;
     if (doc.lastLine() >= Document::maxLines) ed.console.bell();
     while (doc.lastLine() < Document::maxLines && !ed.files.atEnd(file)) {

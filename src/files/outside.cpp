@@ -11,7 +11,7 @@ ResumePoint showHelp(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint dosShell(Editor& ed) {
+ResumePoint shellCommand(Editor& ed) {
     ed.console.clear();
     ed.processes.runShell();
     redrawWindow(ed);

@@ -8,6 +8,6 @@ namespace okupad {
 // Runs the help viewer on the lesson package's help file.
 ResumePoint showHelp(Editor& ed);
 // Runs an interactive command shell until the user leaves it.
-ResumePoint dosShell(Editor& ed);
+ResumePoint shellCommand(Editor& ed);
 
 }  // namespace okupad

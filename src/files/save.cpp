@@ -11,14 +11,12 @@
 #include "model/lesson_format.hpp"
 #include "core/work_files.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int searchReference = 5105;
-constexpr int backupReference = 5108;
-constexpr int writeReference = 5109;
 constexpr int blinkingLightGrey = 23;
 constexpr const char* backupPause = "mfp1p1p1";
 
@@ -81,14 +79,14 @@ void makeBackup(Editor& ed, const std::string& target) {
 
 }  // namespace
 
-ResumePoint saveDocument(Editor& ed) {
+ResumePoint saveCommand(Editor& ed) {
     EditorState& s = ed.state;
     Console& con = ed.console;
     if (!askFileName(ed)) return ResumePoint::redisplayStatus;
     s.session.fileName = inWorkDirectory(s.session.workDirectory, s.session.fileName);
     bool quitAfterSave = askQuitAfterSave(ed);
 
-    StepReference step(ed, searchReference);
+    StepReference step(ed, ref::saveSearch);
     // A lesson that is a link is saved to the file the link points to.
     const std::string target = ed.files.followLinks(s.session.fileName);
     bool replace = false;
@@ -115,11 +113,11 @@ ResumePoint saveDocument(Editor& ed) {
     con.write("Saving file ..." + s.session.fileName);
     useTextColours(ed);
     if (replace) {
-        step.next(backupReference);
+        step.next(ref::saveBackup);
         makeBackup(ed, target);
     }
     closeQuietly(ed, ed.state.session.workFile1);
-    step.next(writeReference);
+    step.next(ref::saveWrite);
     writeLessonFile(ed.files, target, ed.doc);
     s.session.savedRevision = ed.doc.revision();
     rememberFile(ed, s.session.fileName);

@@ -7,7 +7,7 @@ namespace okupad {
 
 // Asks for the name, writes lines 1..lastLine and returns to editing, or
 // ends the program when the author chose to quit after the save.
-ResumePoint saveDocument(Editor& ed);
+ResumePoint saveCommand(Editor& ed);
 
 enum class ExitChoice { keepEditing, save };
 // The Esc dialog: saving is left to the caller; leaving without saving ends

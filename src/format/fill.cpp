@@ -6,6 +6,7 @@
 #include "model/blanks.hpp"
 #include "screen/screen.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t accumulatorLimit = 255;
 constexpr std::size_t pieceLimit = accumulatorLimit - 1;
 constexpr int paragraphLimit = 100;
-constexpr int fillReference = 4102;
 
 bool endsParagraph(const std::string& line) {
     return line.find_first_not_of(' ') == std::string::npos || line[0] == '.' || line[0] == '@';
@@ -111,7 +111,7 @@ ResumePoint fillCommand(Editor& ed) {
         std::accumulate(filled.lines.begin(), filled.lines.end(), std::size_t{0},
                         [](std::size_t sum, const std::string& line) { return sum + line.size(); });
     if (!ed.doc.roomFor(newBytes, oldBytes))
-        throw EditorError(err::textMemoryFull, fillReference);
+        throw EditorError(err::textMemoryFull, ref::fillParagraph);
 
     // The old paragraph is emptied first, so that the text memory never
     // holds both versions at once.

@@ -49,7 +49,7 @@ void parseTabStops(EditorState& s, std::string_view text) {
     buildRuler(s);
 }
 
-ResumePoint setLineLength(Editor& ed) {
+ResumePoint lineLengthCommand(Editor& ed) {
     EditorState& s = ed.state;
     for (;;) {
         std::string answer = askLine(ed, "Line length is " + numberItem(s.layout.lineLength) + " reset at length :").value_or("");
@@ -63,12 +63,12 @@ ResumePoint setLineLength(Editor& ed) {
     }
 }
 
-ResumePoint setTabStops(Editor& ed) {
+ResumePoint tabStopsCommand(Editor& ed) {
     parseTabStops(ed.state, askLine(ed, "Tab stops (e.g. 10;20;30):").value_or(""));
     return ResumePoint::redisplayStatus;
 }
 
-ResumePoint justifyLine(Editor& ed) {
+ResumePoint justifyCommand(Editor& ed) {
     EditorState& s = ed.state;
     // A line longer than the row counts whole, so it is too long to move.
     std::string text = withoutBlanksAround(captureRow(ed));
@@ -87,7 +87,7 @@ ResumePoint justifyLine(Editor& ed) {
     return ResumePoint::syncColumn;
 }
 
-ResumePoint centreLine(Editor& ed) {
+ResumePoint centreCommand(Editor& ed) {
     EditorState& s = ed.state;
     std::string text = withoutBlanksAround(captureRow(ed));
     ed.typedRow.markTyped();

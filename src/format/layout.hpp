@@ -17,9 +17,9 @@ void parseTabStops(EditorState& s, std::string_view text);
 // rulerText: 79 columns, "|" at leftMargin and lineLength, "T" at each stop.
 void buildRuler(EditorState& s);
 
-ResumePoint setLineLength(Editor& ed);  // CTRL-L
-ResumePoint setTabStops(Editor& ed);    // CTRL-T
-ResumePoint justifyLine(Editor& ed);    // CTRL-J
-ResumePoint centreLine(Editor& ed);     // F6
+ResumePoint lineLengthCommand(Editor& ed);  // CTRL-L
+ResumePoint tabStopsCommand(Editor& ed);    // CTRL-T
+ResumePoint justifyCommand(Editor& ed);    // CTRL-J
+ResumePoint centreCommand(Editor& ed);     // F6
 
 }  // namespace okupad

@@ -4,11 +4,11 @@
 #include <numeric>
 
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
-constexpr int documentReference = 1201;
 const std::string emptyLine;
 
 std::size_t sizeOf(const SharedLine& line) { return line ? line->size() : 0; }
@@ -58,11 +58,11 @@ void Document::touched(int from, int to) {
 }
 
 void Document::setLine(int n, std::string text) {
-    if (n < 1 || n > maxLines) throw EditorError(err::badArgument, documentReference);
+    if (n < 1 || n > maxLines) throw EditorError(err::badArgument, ref::documentLines);
     SharedLine& slot = lines_[n];
     const std::size_t old = sizeOf(slot);
     if (!roomFor(text.size(), old))
-        throw EditorError(err::textMemoryFull, documentReference);
+        throw EditorError(err::textMemoryFull, ref::documentLines);
     if (text.empty() ? !slot : slot && *slot == text) return;
     usedBytes_ = usedBytes_ - old + text.size();
     slot = text.empty() ? nullptr : std::make_shared<const std::string>(std::move(text));
@@ -72,7 +72,7 @@ void Document::setLine(int n, std::string text) {
 }
 
 void Document::setLastLine(int n) {
-    if (n < 0 || n > maxLines) throw EditorError(err::badArgument, documentReference);
+    if (n < 0 || n > maxLines) throw EditorError(err::badArgument, ref::documentLines);
     if (n == lastLine_) return;
     touched(std::min(n, lastLine_) + 1, std::max(n, lastLine_));
     lastLine_ = n;
@@ -80,7 +80,7 @@ void Document::setLastLine(int n) {
 }
 
 void Document::shiftLines(int start, int count) {
-    if (count > 0 && lastLine_ + count > maxLines) throw EditorError(err::badArgument, documentReference);
+    if (count > 0 && lastLine_ + count > maxLines) throw EditorError(err::badArgument, ref::documentLines);
     const int from = std::max(start, 1);
     // A line moved onto a slot replaces whatever the slot held.
     if (count > 0) {

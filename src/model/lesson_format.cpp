@@ -9,12 +9,12 @@
 #include "platform/ascii.hpp"
 #include "platform/new_file.hpp"
 #include "model/editor_error.hpp"
+#include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int decodeReference = 5210;
 
 std::size_t lastComponentStart(std::string_view name) {
     std::size_t separator = name.find_last_of("\\/");
@@ -85,9 +85,9 @@ std::string decodeProtectedLine(std::string_view line, int fileKey) {
             expanded += line[i];
             continue;
         }
-        if (line.size() - i < 3) throw EditorError(err::badArgument, decodeReference);
+        if (line.size() - i < 3) throw EditorError(err::badArgument, ref::decodeProtected);
         int count = static_cast<unsigned char>(line[i + 1]) - runCountBase;
-        if (count < 0) throw EditorError(err::badArgument, decodeReference);
+        if (count < 0) throw EditorError(err::badArgument, ref::decodeProtected);
         expanded.append(static_cast<std::size_t>(count), line[i + 2]);
         i += 2;
     }
@@ -96,7 +96,7 @@ std::string decodeProtectedLine(std::string_view line, int fileKey) {
         if (code < threshold) continue;
         code -= fileKey;
         if (code < threshold) code += bandSize;
-        if (code < threshold || code > 255) throw EditorError(err::badArgument, decodeReference);
+        if (code < threshold || code > 255) throw EditorError(err::badArgument, ref::decodeProtected);
         ch = static_cast<char>(code);
     }
     return expanded;

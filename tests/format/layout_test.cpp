@@ -245,7 +245,7 @@ TEST(Centre, ATextFillingTheWidthStaysAndTheCursorPassesTheLineLength) {
     t.ed.state.layout.lineLength = 30;
     std::string text = "aaaa bbbb cccc dddd eeee fffff";
     showRow(t, text);
-    EXPECT_EQ(centreLine(t.ed), ResumePoint::echoCursorCell);
+    EXPECT_EQ(centreCommand(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 30), text);
     EXPECT_EQ(t.ed.state.window.cursorCol, 31) << "the word wrap follows from here";
 }
@@ -257,7 +257,7 @@ TEST(Centre, ATextWiderThanTheWidthIsLeftAlone) {
     t.ed.state.window.cursorCol = 5;
     std::string text = " " + std::string(31, 'w');
     showRow(t, text);
-    EXPECT_EQ(centreLine(t.ed), ResumePoint::echoCursorCell);
+    EXPECT_EQ(centreCommand(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 32), text);
     EXPECT_EQ(t.ed.state.window.cursorCol, 5);
 }
