@@ -110,13 +110,7 @@ std::string promptText(std::string_view bytes) {
 void checkInvariants(const Editor& ed) {
     OKUPAD_FUZZ_CHECK(ed.doc.lastLine() >= 0 && ed.doc.lastLine() <= Document::maxLines);
     OKUPAD_FUZZ_CHECK(ed.doc.usedSlots() <= Document::maxLines);
-    OKUPAD_FUZZ_CHECK(ed.state.window.topLine >= 0);
     OKUPAD_FUZZ_CHECK(ed.state.copyBuffer.size() <= 100);
-}
-
-void checkLoopTop(const Editor& ed) {
-    checkInvariants(ed);
-    OKUPAD_FUZZ_CHECK(ed.state.window.cursorRow >= firstTextRow && ed.state.window.cursorRow <= lastTextRow);
 }
 
 FuzzEditor::FuzzEditor(std::string_view keyBytes, std::string commandLine)
@@ -125,7 +119,7 @@ FuzzEditor::FuzzEditor(std::string_view keyBytes, std::string commandLine)
 }
 
 void FuzzEditor::run() {
-    // The same recovery as runEditor and mainLoop, with a check at every loop top.
+    // The same recovery as runEditor and mainLoop, the window's rules asserted where it changes.
     try {
         ResumePoint at = ResumePoint::restartView;
         try {
@@ -133,15 +127,16 @@ void FuzzEditor::run() {
         } catch (const DosError& e) {
             at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
         }
+        ed.state.session.adoptPendingName();
         startHistory(ed);
+        LoopPosition position{at};
         for (;;) {
             try {
-                if (at == ResumePoint::loopTop) checkLoopTop(ed);
-                at = runResumePoint(ed, at);
+                position = runResumePoint(ed, position);
             } catch (const DosError& e) {
-                at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+                position = {errorRecovery(ed, e.code(), referenceOf(e, ed.step))};
             } catch (const std::bad_alloc&) {
-                at = errorRecovery(ed, err::outOfMemory, ed.step);
+                position = {errorRecovery(ed, err::outOfMemory, ed.step)};
             }
         }
     } catch (const InputEnded&) {

@@ -91,7 +91,6 @@ std::string promptText(std::string_view bytes);
 
 // The invariants every key must leave intact, and the cursor row at the loop's top.
 void checkInvariants(const Editor& ed);
-void checkLoopTop(const Editor& ed);
 
 class FuzzEditor {
 public:

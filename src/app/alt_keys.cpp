@@ -6,6 +6,7 @@
 #include "model/blanks.hpp"
 #include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "model/editor_error.hpp"

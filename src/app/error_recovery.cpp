@@ -8,6 +8,7 @@
 
 #include "model/lesson_format.hpp"
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 #include "model/editor_error.hpp"
@@ -33,7 +34,7 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     con.newLine();
     con.newLine();
     con.newLine();
-    s.window.topLine = 0;
+    s.window.setTopLine(0);
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
@@ -59,10 +60,10 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
 template <typename Recovery>
 void keepingTheHandOff(Editor& ed, Recovery&& recovery) {
     EditorState& s = ed.state;
-    int topLine = s.window.topLine;
+    int topLine = s.window.topLine();
     std::optional<std::string> pendingName = s.session.pendingDocumentName;
     recovery();
-    s.window.topLine = topLine;
+    s.window.setTopLine(topLine);
     s.session.pendingDocumentName = std::move(pendingName);
 }
 
@@ -112,7 +113,7 @@ std::string rescueReport(const std::optional<std::string>& rescuedAs) {
 }
 
 std::string rescueAfterHangUp(Editor& ed) {
-    if (ed.console.clearCount() == ed.state.window.clearCount) {
+    if (ed.console.clearCount() == ed.picture.windowClearCount) {
         try {
             commitRow(ed);
         } catch (const DosError&) {

@@ -13,7 +13,7 @@ namespace okupad {
 namespace {
 
 constexpr const char* helpViewer = "zqhelp";
-constexpr int pageRows = lastTextRow - firstTextRow + 1;
+constexpr int pageRows = Window::lastRow - Window::firstRow + 1;
 constexpr std::size_t nameColumns = 11;
 
 const std::vector<std::string> introduction = {
@@ -74,7 +74,7 @@ void drawPage(Editor& ed, const std::vector<std::string>& lines, int page, int p
     useTextColours(ed);
     for (int row = 0; row < pageRows; ++row) {
         const std::size_t line = static_cast<std::size_t>(page) * pageRows + static_cast<std::size_t>(row);
-        if (line < lines.size()) writeAt(ed, firstTextRow + row, 1, lines[line]);
+        if (line < lines.size()) writeAt(ed, Window::firstRow + row, 1, lines[line]);
     }
 }
 

@@ -17,6 +17,7 @@
 #include "files/save.hpp"
 #include "format/fill.hpp"
 #include "format/layout.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "search/replace.hpp"
@@ -29,7 +30,7 @@ namespace {
 
 
 ResumePoint nextMenuCommand(Editor& ed) {
-    nextMenu(ed);
+    ed.state.menu.advance();
     return ResumePoint::redisplayStatus;
 }
 

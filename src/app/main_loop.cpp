@@ -7,18 +7,18 @@
 #include "app/alt_keys.hpp"
 #include "app/error_recovery.hpp"
 #include "app/key_map.hpp"
+#include "core/changes.hpp"
+#include "core/step_reference.hpp"
 #include "editing/paste.hpp"
 #include "editing/typing.hpp"
 #include "model/editor_error.hpp"
-#include "core/changes.hpp"
-#include "screen/screen.hpp"
-#include "core/step_reference.hpp"
 #include "model/references.hpp"
+#include "edits/window_edits.hpp"
+#include "screen/screen.hpp"
 
 namespace okupad {
 
 namespace {
-
 
 ResumePoint typeCharacter(Editor& ed, PcKey key) {
     if (!roomForTypedCharacter(ed)) {
@@ -31,47 +31,42 @@ ResumePoint typeCharacter(Editor& ed, PcKey key) {
         StepReference inserting(ed, ref::insertCharacter);
         if (insertCharacter(ed, key) == InsertOutcome::handled) return ResumePoint::redisplayStatus;
     }
-    ed.console.write(key.bytes());
-    ed.typedRow.markTyped();
-    return ResumePoint::syncColumn;
+    typeOver(ed, key);
+    return ResumePoint::echoCursorCell;
 }
 
-ResumePoint echoCursorCell(Editor& ed) {
-    EditorState& s = ed.state;
-    unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
-    int line = s.window.topLine + s.window.cursorRow - 1;
+// The cell under the cursor written again, in the block's colours where the
+// block is shown there.
+void echoCursorCell(Editor& ed) {
+    const EditorState& s = ed.state;
+    const Window& w = s.window;
+    unsigned char c = ed.console.charAt(w.cursorRow(), w.cursorCol());
+    const int line = w.cursorLine();
     bool inBlock = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine &&
-                   s.window.cursorCol >= s.block.firstCol && s.window.cursorCol <= s.block.lastCol;
+                   w.cursorCol() >= s.block.firstCol && w.cursorCol() <= s.block.lastCol;
     if (inBlock) useMarkColours(ed);
-    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
+    writeAt(ed, w.cursorRow(), w.cursorCol(), std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);
-    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-    if (s.window.cursorCol > s.layout.lineLength) {
-        StepReference wrapping(ed, ref::wordWrap);
-        return wordWrap(ed);
-    }
-    return ResumePoint::loopTop;
 }
 
-ResumePoint awaitKey(Editor& ed) {
+LoopPosition awaitKey(Editor& ed) {
+    showTextCursor(ed);
     PcKey key = ed.keyboard.readKey();
     if (key.isPaste()) {
         beforeKey(ed);
-        return pasteText(ed, ed.keyboard.takePaste());
+        return {pasteText(ed, ed.keyboard.takePaste())};
     }
     // An ALT key is examined again as the character it stands for.
     for (;;) {
         if (key.isPrintable()) {
             beforeKey(ed);
-            ed.state.wrap.blankTyped = key == PcKey::character(' ');
-            return typeCharacter(ed, key);
+            return {typeCharacter(ed, key), key == PcKey::character(' ')};
         }
         std::optional<PcKey> translated = translateAltKey(ed.state, key);
         if (!translated) break;
         key = *translated;
     }
-    ed.state.wrap.blankTyped = false;
-    return dispatchKey(ed, key);
+    return {dispatchKey(ed, key)};
 }
 
 }  // namespace
@@ -85,46 +80,51 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     return binding->handler(ed);
 }
 
-ResumePoint runResumePoint(Editor& ed, ResumePoint at) {
+void showStatus(Editor& ed) {
     EditorState& s = ed.state;
-    switch (at) {
+    s.window.keepColumnWithin(s.layout.leftMargin, s.layout.lineLength);
+    drawStatus(ed);
+    if (std::optional<std::string> notice = s.menu.takeNotice()) drawNotice(ed, *notice);
+}
+
+LoopPosition runResumePoint(Editor& ed, LoopPosition position) {
+    EditorState& s = ed.state;
+    switch (position.at) {
     case ResumePoint::restartView:
-        s.window.cursorCol = s.layout.leftMargin;
-        s.window.cursorRow = 2;
-        ed.console.moveTo(2, s.layout.leftMargin);
+        s.window.moveCursor(Window::firstRow, s.layout.leftMargin);
         useTextColours(ed);
         ed.console.clear();
-        s.window.clearCount = ed.console.clearCount();
-        drawStatus(ed);
-        return ResumePoint::echoCursorCell;
+        ed.picture.windowClearCount = ed.console.clearCount();
+        showStatus(ed);
+        return {ResumePoint::echoCursorCell, position.blankTyped};
     case ResumePoint::redisplayStatus:
-        drawStatus(ed);
-        return ResumePoint::echoCursorCell;
-    case ResumePoint::syncColumn:
-        s.window.cursorCol = ed.console.cursorCol();
-        return ResumePoint::echoCursorCell;
+        showStatus(ed);
+        return {ResumePoint::echoCursorCell, position.blankTyped};
     case ResumePoint::echoCursorCell:
-        return echoCursorCell(ed);
+        echoCursorCell(ed);
+        if (s.window.cursorCol() > s.layout.lineLength) {
+            StepReference wrapping(ed, ref::wordWrap);
+            return {wordWrap(ed, position.blankTyped ? WrapAfter::blank : WrapAfter::other), position.blankTyped};
+        }
+        return {ResumePoint::loopTop};
     case ResumePoint::loopTop:
         updateStatusNumbers(ed);
-        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-        ed.console.showCursor(true);
-        return ResumePoint::awaitKey;
+        return {ResumePoint::awaitKey};
     case ResumePoint::awaitKey:
         return awaitKey(ed);
     }
-    return ResumePoint::awaitKey;
+    return {ResumePoint::awaitKey};
 }
 
 void mainLoop(Editor& ed, ResumePoint entry) {
-    ResumePoint at = entry;
+    LoopPosition position{entry};
     for (;;) {
         try {
-            at = runResumePoint(ed, at);
+            position = runResumePoint(ed, position);
         } catch (const DosError& e) {
-            at = errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName());
+            position = {errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName())};
         } catch (const std::bad_alloc&) {
-            at = errorRecovery(ed, err::outOfMemory, ed.step);
+            position = {errorRecovery(ed, err::outOfMemory, ed.step)};
         }
     }
 }

@@ -110,8 +110,8 @@ void restoreHandOff(Editor& ed) {
     HandOffState state = readHandOffState(ed);
     // A name that may not be used leaves the restored text untitled.
     s.session.pendingDocumentName = acceptableRestoredName(ed, state.documentName) ? state.documentName : "";
-    s.window.topLine = std::max(0, state.topLine);
-    s.window.cursorRow = state.cursorRow;
+    s.window.setTopLine(std::max(0, state.topLine));
+    s.window.setCursorRow(state.cursorRow);
     if (!state.copyBuffer.empty()) {
         s.copyBuffer = std::move(state.copyBuffer);
         s.block.ready = true;
@@ -155,9 +155,9 @@ void useWorkDirectory(Editor& ed, const std::string& directory) {
 }
 
 void fitWindowToText(Editor& ed) {
-    WindowState& w = ed.state.window;
-    const int row = std::clamp(w.cursorRow, firstTextRow, lastTextRow);
-    w.topLine = std::clamp(w.topLine, 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)));
+    Window& w = ed.state.window;
+    const int row = w.cursorRow();
+    w.setTopLine(std::clamp<int>(w.topLine(), 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1))));
 }
 
 void announceRescuedText(Editor& ed) {
@@ -166,7 +166,7 @@ void announceRescuedText(Editor& ed) {
     if (!rescue || rescue->size == 0) return;
     std::string notice = session.workFile2Name + " holds rescued text: F5, Enter by name, file2.BUF";
     notice.resize(Console::cols, ' ');
-    ed.state.menu.notice = std::move(notice);
+    ed.state.menu.setNotice(std::move(notice));
 }
 
 void probeDisplayModes(Editor& ed) {

@@ -159,7 +159,7 @@ ResumePoint startUp(Editor& ed) {
     startSession(ed);
     s.layout.lineLength = 79;
     s.layout.leftMargin = 1;
-    s.menu.index = 6;
+    s.menu.showBanner();
     if (s.layout.configuredLineLength > 20 && s.layout.configuredLineLength < 80) s.layout.lineLength = s.layout.configuredLineLength;
     parseTabStops(s, tabStopText);
     buildRuler(s);
@@ -187,6 +187,7 @@ void runEditor(Editor& ed) {
     } catch (const DosError& e) {
         entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName());
     }
+    ed.state.session.adoptPendingName();
     startHistory(ed);
     mainLoop(ed, entry);
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "screen/prompts.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 #include "core/work_files.hpp"
@@ -14,7 +14,7 @@ namespace okupad {
 ResumePoint deleteLinesCommand(Editor& ed) {
     EditorState& s = ed.state;
     s.block.shown = false;
-    int first = cursorLine(ed);
+    int first = ed.state.window.cursorLine();
     commitRow(ed);
     // The answer starts one blank after the colon.
     int count = answerNumber(askLine(ed, "Delete how many lines : ").value_or(""));
@@ -23,7 +23,7 @@ ResumePoint deleteLinesCommand(Editor& ed) {
 }
 
 ResumePoint deleteLineCommand(Editor& ed) {
-    ed.state.window.cursorCol = 1;
+    ed.state.window.setCursorCol(1);
     deleteToEnd(ed);
     return ResumePoint::redisplayStatus;
 }
@@ -40,12 +40,12 @@ ResumePoint deleteWordCommand(Editor& ed) {
     // a word that reaches past column 79 goes whole, and what follows it stays.
     const std::string& cells = captureRow(ed);
     // The first blank right of the cursor, else the end of the line.
-    const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.window.cursorCol));
-    std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.window.cursorCol - 1));
+    const std::size_t blank = cells.find(' ', static_cast<std::size_t>(s.window.cursorCol()));
+    std::string text = cells.substr(0, std::min<std::size_t>(cells.size(), s.window.cursorCol() - 1));
     if (blank != std::string::npos) text += cells.substr(blank);
     // A row below the end of the text holds only blanks and is not stored.
-    if (cursorLine(ed) <= ed.doc.lastLine()) ed.doc.setLine(cursorLine(ed), text);
-    writeRowText(ed, s.window.cursorRow, 1, text + std::string(TypedRow::cells, ' '));
+    if (ed.state.window.cursorLine() <= ed.doc.lastLine()) ed.doc.setLine(ed.state.window.cursorLine(), text);
+    writeRowText(ed, s.window.cursorRow(), 1, text + std::string(TypedRow::cells, ' '));
     return ResumePoint::loopTop;
 }
 
@@ -56,7 +56,7 @@ ResumePoint clearWorkspaceCommand(Editor& ed) {
         return ResumePoint::redisplayStatus;
     }
     ed.doc.clear();
-    s.window.topLine = 0;
+    s.window.setTopLine(0);
     s.block.pending = false;
     s.block.shown = false;
     s.session.documentName.clear();

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/editor_error.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 #include "model/references.hpp"
@@ -20,10 +20,10 @@ void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
     s.block.shown = false;
     commitRow(ed);
-    s.block.firstLine = s.block.lastLine = cursorLine(ed);
-    s.block.firstCol = s.block.lastCol = s.window.cursorCol;
+    s.block.firstLine = s.block.lastLine = ed.state.window.cursorLine();
+    s.block.firstCol = s.block.lastCol = s.window.cursorCol();
     s.block.shown = true;
-    s.window.cursorCol = s.window.cursorCol + 1;
+    s.window.setCursorCol(s.window.cursorCol() + 1);
     s.block.status = "MARK:" + signedNumber(s.block.firstLine) + "," + signedNumber(s.block.firstCol);
     s.block.pending = true;
     s.block.ready = false;
@@ -42,8 +42,8 @@ void markSecondCorner(Editor& ed) {
     EditorState& s = ed.state;
     s.block.shown = false;
     commitRow(ed);
-    s.block.lastLine = cursorLine(ed);
-    s.block.lastCol = s.window.cursorCol;
+    s.block.lastLine = ed.state.window.cursorLine();
+    s.block.lastCol = s.window.cursorCol();
     if (s.block.lastLine < s.block.firstLine) std::swap(s.block.firstLine, s.block.lastLine);
     if (s.block.lastCol < s.block.firstCol) std::swap(s.block.firstCol, s.block.lastCol);
     int count = s.block.lastLine - s.block.firstLine + 1;
@@ -70,7 +70,7 @@ void markSecondCorner(Editor& ed) {
 // buffer replaces the rectangle whose top left corner is the cursor.
 ResumePoint copyBlock(Editor& ed, bool inserting) {
     EditorState& s = ed.state;
-    int line = cursorLine(ed);
+    int line = ed.state.window.cursorLine();
     int count = static_cast<int>(s.copyBuffer.size());
     if (inserting) {
         // The row about to be stored extends the document to the cursor line.
@@ -89,7 +89,7 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
     commitRow(ed);
     std::size_t width = 0;
     for (const std::string& piece : s.copyBuffer) width = std::max(width, piece.size());
-    auto at = static_cast<std::size_t>(s.window.cursorCol - 1);
+    auto at = static_cast<std::size_t>(s.window.cursorCol() - 1);
     // Every target line ends up at least at + 1 + width long; inserted lines start empty.
     const bool opening = inserting && line <= ed.doc.lastLine();
     std::size_t oldBytes = 0;

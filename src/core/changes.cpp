@@ -8,7 +8,7 @@ namespace okupad {
 
 namespace {
 
-TextPlace cursorPlace(const Editor& ed) { return {ed.state.window.cursorLine(), ed.state.window.cursorCol}; }
+TextPlace cursorPlace(const Editor& ed) { return {ed.state.window.cursorLine(), ed.state.window.cursorCol()}; }
 
 void openChange(Editor& ed) {
     ed.history.openedAt = cursorPlace(ed);

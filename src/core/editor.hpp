@@ -11,7 +11,7 @@
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
 #include "platform/console.hpp"
-#include "core/status_picture.hpp"
+#include "core/screen_picture.hpp"
 #include "core/typed_row.hpp"
 
 namespace okupad {
@@ -23,7 +23,7 @@ struct Editor {
     EditorState state;
     Document doc;
     TypedRow typedRow;
-    StatusPicture statusPicture;
+    ScreenPicture picture;
     UndoHistory history;
     Console& console;
     Keyboard& keyboard;

@@ -4,9 +4,9 @@
 
 namespace okupad {
 
-// The main loop's six re-entry points, from the fullest redisplay to simply
+// The main loop's five re-entry points, from the fullest redisplay to simply
 // waiting for the next key.
-enum class ResumePoint { restartView, redisplayStatus, syncColumn, echoCursorCell, loopTop, awaitKey };
+enum class ResumePoint { restartView, redisplayStatus, echoCursorCell, loopTop, awaitKey };
 
 // Thrown to end the program; the outermost caller restores the terminal.
 struct ProgramEnd {

@@ -12,14 +12,14 @@
 #include "model/text_form.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 #include "model/references.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int windowRows = lastTextRow - firstTextRow + 1;
+constexpr int windowRows = Window::lastRow - Window::firstRow + 1;
 
 // The pasted lines: CR, LF and CR LF each end one; control characters other
 // than tabs go.
@@ -115,7 +115,7 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     s.block.shown = false;
     commitRow(ed);
     std::vector<std::string> pasted = pastedLines(text);
-    const int first = cursorLine(ed);
+    const int first = ed.state.window.cursorLine();
     if (first > Document::maxLines) {
         redrawWindow(ed);
         showLeftOut(ed, pasted.size());
@@ -123,11 +123,11 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     }
 
     const std::string current = ed.doc.line(first);
-    const auto column = static_cast<std::size_t>(s.window.cursorCol - 1);
+    const auto column = static_cast<std::size_t>(s.window.cursorCol() - 1);
     std::string before = current.substr(0, std::min(column, current.size()));
     before.resize(column, ' ');
     for (std::size_t k = 0; k < pasted.size(); ++k)
-        pasted[k] = withoutTabs(pasted[k], k == 0 ? s.window.cursorCol : s.layout.leftMargin, s.layout.tabStops);
+        pasted[k] = withoutTabs(pasted[k], k == 0 ? s.window.cursorCol() : s.layout.leftMargin, s.layout.tabStops);
     const std::size_t overwritten = s.insertMode ? 0 : pasted[0].size();
     const std::string after = column + overwritten < current.size() ? current.substr(column + overwritten) : "";
     pasted[0].insert(0, before);
@@ -171,16 +171,16 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     for (std::size_t j = 0; j < lines.size(); ++j) ed.doc.setLine(first + static_cast<int>(j), std::move(lines[j]));
 
     int line = first + static_cast<int>(linesBefore + piece);
-    s.window.cursorCol = s.layout.leftMargin + static_cast<int>(col) - 1;
-    if (s.window.cursorCol > s.layout.lineLength) {
+    s.window.setCursorCol(s.layout.leftMargin + static_cast<int>(col) - 1);
+    if (s.window.cursorCol() > s.layout.lineLength) {
         const bool below = line < Document::maxLines;
         line += below ? 1 : 0;
-        s.window.cursorCol = below ? s.layout.leftMargin : s.layout.lineLength;
+        s.window.setCursorCol(below ? s.layout.leftMargin : s.layout.lineLength);
     }
-    WindowState& w = s.window;
-    if (line > w.topLine + windowRows) w.topLine = line - windowRows;
-    if (line <= w.topLine) w.topLine = line - 1;
-    w.cursorRow = std::min(line - w.topLine + 1, lastTextRow);
+    Window& w = s.window;
+    if (line > w.topLine() + windowRows) w.setTopLine(line - windowRows);
+    if (line <= w.topLine()) w.setTopLine(line - 1);
+    w.setCursorRow(std::min<int>(line - w.topLine() + 1, Window::lastRow));
     redrawWindow(ed);
     if (taken < pasted.size()) showLeftOut(ed, pasted.size() - taken);
     return ResumePoint::echoCursorCell;

@@ -9,7 +9,7 @@
 #include "editing/movement.hpp"
 #include "screen/screen.hpp"
 #include "core/typed_row.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 #include "model/references.hpp"
 
 namespace okupad {
@@ -40,7 +40,7 @@ void openLine(Editor& ed, int at) {
 
 // Whether the document can take one more line after the cursor line.
 bool roomBelowCursorLine(Editor& ed) {
-    return roomForLines(ed, std::max(ed.doc.lastLine(), cursorLine(ed)) + 1);
+    return roomForLines(ed, std::max<int>(ed.doc.lastLine(), ed.state.window.cursorLine()) + 1);
 }
 
 // Joins the cursor line (the cursor at the left margin) to the line above:
@@ -48,23 +48,23 @@ bool roomBelowCursorLine(Editor& ed) {
 // fit; an empty line is removed. Leaves the cursor column at the join point.
 void joinWithLineAbove(Editor& ed) {
     EditorState& s = ed.state;
-    int line = cursorLine(ed);
+    int line = ed.state.window.cursorLine();
     storeRow(ed);
     const std::string current = ed.doc.line(line);
     if (current.empty()) {
         deleteToEnd(ed);
         int above = length(ed.doc.line(line - 1));
         // Past the line length the cursor would start a word wrap of the line above.
-        s.window.cursorCol = above + 1 > s.layout.lineLength ? s.layout.leftMargin : above + 1;
+        s.window.setCursorCol(above + 1 > s.layout.lineLength ? s.layout.leftMargin : above + 1);
     } else if (line == 1) {
-        s.window.cursorCol = 1;
+        s.window.setCursorCol(1);
         redrawWindow(ed);
     } else {
         const std::string above = ed.doc.line(line - 1);
         int aboveLength = length(above);
         if (aboveLength + length(current) < s.layout.lineLength) {
             ed.doc.setLine(line - 1, above + current);
-            s.window.cursorCol = 1;
+            s.window.setCursorCol(1);
             deleteToEnd(ed);
         } else {
             int k = std::min(s.layout.lineLength - aboveLength, length(current));
@@ -74,7 +74,7 @@ void joinWithLineAbove(Editor& ed) {
                 ed.doc.setLine(line, current.substr(k));
             }
         }
-        s.window.cursorCol = aboveLength + 1;
+        s.window.setCursorCol(aboveLength + 1);
         redrawWindow(ed);
     }
     // Every row now pictures its document line.
@@ -82,14 +82,9 @@ void joinWithLineAbove(Editor& ed) {
 }
 
 ResumePoint upAfterJoin(Editor& ed) {
-    EditorState& s = ed.state;
-    --s.window.cursorRow;
-    if (s.window.cursorRow < firstTextRow) {
-        s.window.cursorRow = firstTextRow;
-        return scrollUp(ed, 1);
-    }
-    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-    ed.console.showCursor(true);
+    Window& w = ed.state.window;
+    if (w.cursorRow() == Window::firstRow) return scrollUp(ed, 1);
+    w.setCursorRow(w.cursorRow() - 1);
     return ResumePoint::echoCursorCell;
 }
 
@@ -97,17 +92,17 @@ ResumePoint upAfterJoin(Editor& ed) {
 // 79, blanks after it, and a line that reaches past column 79 keeps the rest
 // of its end in the document, where the typed row takes it from.
 void rewriteRowFrom(Editor& ed, int col, const std::string& captured, const std::string& rest) {
-    writeRowText(ed, ed.state.window.cursorRow, col, rest + std::string(TypedRow::cells, ' '));
+    writeRowText(ed, ed.state.window.cursorRow(), col, rest + std::string(TypedRow::cells, ' '));
     if (captured.size() > static_cast<std::size_t>(TypedRow::cells))
-        ed.doc.setLine(cursorLine(ed), withoutTrailingBlanks(columns(captured, 1, col - 1) + rest));
+        ed.doc.setLine(ed.state.window.cursorLine(), withoutTrailingBlanks(columns(captured, 1, col - 1) + rest));
 }
 
 ResumePoint changeCase(Editor& ed, char from, char to) {
     EditorState& s = ed.state;
     ed.typedRow.markTyped();
-    unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
+    unsigned char c = ed.console.charAt(s.window.cursorRow(), s.window.cursorCol());
     if (c >= from && c <= to) c = static_cast<unsigned char>(c - from + (from == 'a' ? 'A' : 'a'));
-    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
+    writeAt(ed, s.window.cursorRow(), s.window.cursorCol(), std::string(1, static_cast<char>(c)));
     return cursorRightCommand(ed);
 }
 
@@ -120,9 +115,9 @@ bool roomForTypedCharacter(Editor& ed) {
     if (doc.freeMemory() >= mostARowNeeds) return true;
     const EditorState& s = ed.state;
     const int len = length(withoutTrailingBlanks(captureRow(ed)));
-    const bool inserted = s.insertMode && len >= s.window.cursorCol;
-    const auto needed = static_cast<std::size_t>(std::max(inserted ? len + 1 : len, s.window.cursorCol)) + 1;
-    return doc.roomFor(needed, doc.line(cursorLine(ed)).size());
+    const bool inserted = s.insertMode && len >= s.window.cursorCol();
+    const auto needed = static_cast<std::size_t>(std::max<int>(inserted ? len + 1 : len, s.window.cursorCol())) + 1;
+    return doc.roomFor(needed, doc.line(ed.state.window.cursorLine()).size());
 }
 
 InsertOutcome insertCharacter(Editor& ed, PcKey key) {
@@ -133,13 +128,13 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     std::string_view text = cells;
     text = text.substr(0, text.find_last_not_of(' ') + 1);
     int len = static_cast<int>(text.size());
-    if (len < s.window.cursorCol) return InsertOutcome::typeOver;
-    const std::string_view tail = text.substr(static_cast<std::size_t>(s.window.cursorCol - 1));
+    if (len < s.window.cursorCol()) return InsertOutcome::typeOver;
+    const std::string_view tail = text.substr(static_cast<std::size_t>(s.window.cursorCol() - 1));
     int tailLength = static_cast<int>(tail.size());
     if (len + 1 < s.layout.lineLength) {
-        writeAt(ed, s.window.cursorRow, s.window.cursorCol, key.bytes());
+        writeAt(ed, s.window.cursorRow(), s.window.cursorCol(), key.bytes());
         ed.console.write(tail);
-        ++s.window.cursorCol;
+        s.window.setCursorCol(s.window.cursorCol() + 1);
         return InsertOutcome::handled;
     }
 
@@ -154,13 +149,13 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
         carried = tail.substr(static_cast<std::size_t>(brk));
         kept = tail.substr(0, static_cast<std::size_t>(brk - 1));
     }
-    int line = cursorLine(ed);
+    int line = ed.state.window.cursorLine();
     const std::string& below = ed.doc.line(line + 1);
-    bool merge = s.wrap.carryMergeArmed && length(below) + static_cast<int>(carried.size()) <= s.layout.lineLength - 1;
+    bool merge = s.carryMergeArmed && length(below) + static_cast<int>(carried.size()) <= s.layout.lineLength - 1;
     int needed = merge ? std::max(ed.doc.lastLine(), line + 1) : std::max(ed.doc.lastLine(), line) + 1;
     if (!roomForLines(ed, needed)) return InsertOutcome::handled;
 
-    std::string joined = columns(cells, 1, s.window.cursorCol - 1) + key.bytes();
+    std::string joined = columns(cells, 1, s.window.cursorCol() - 1) + key.bytes();
     joined += kept;
     std::string carriedLine(carried);
     if (merge) {
@@ -172,21 +167,28 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
         ed.doc.setLine(line + 1, std::move(carriedLine));
         if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
     } else {
-        s.wrap.carryMergeArmed = !s.wrap.carryMergeArmed;
+        s.carryMergeArmed = !s.carryMergeArmed;
         openLine(ed, line + 1);
         ed.doc.setLine(line + 1, std::move(carriedLine));
     }
-    ++s.window.cursorCol;
+    s.window.setCursorCol(s.window.cursorCol() + 1);
     redrawWindow(ed);
     return InsertOutcome::handled;
 }
 
-ResumePoint wordWrap(Editor& ed) {
+void typeOver(Editor& ed, PcKey key) {
+    Window& w = ed.state.window;
+    writeAt(ed, w.cursorRow(), w.cursorCol(), key.bytes());
+    ed.typedRow.markTyped();
+    w.setCursorCol(w.cursorCol() + 1);
+}
+
+ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
     EditorState& s = ed.state;
     if (!roomBelowCursorLine(ed)) {
         // The document is full: the cursor stays on the last column.
-        s.window.cursorCol = s.layout.lineLength;
-        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
+        s.window.setCursorCol(s.layout.lineLength);
+        ed.console.moveTo(s.window.cursorRow(), s.window.cursorCol());
         return ResumePoint::loopTop;
     }
     ed.console.showCursor(false);
@@ -196,60 +198,60 @@ ResumePoint wordWrap(Editor& ed) {
     bool atBlank = b >= 1;
     if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
     std::string carried = withoutBlanksAround(columns(cells, b, length(cells)));
-    if (s.wrap.blankTyped) carried += ' ';
-    writeAt(ed, s.window.cursorRow, b, std::string(TypedRow::cells - b + 1, ' '));
+    if (typed == WrapAfter::blank) carried += ' ';
+    writeAt(ed, s.window.cursorRow(), b, std::string(TypedRow::cells - b + 1, ' '));
 
-    int line = cursorLine(ed);
+    int line = ed.state.window.cursorLine();
     ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
     bool wrappedIsLast = line >= ed.doc.lastLine();
     if (wrappedIsLast) ed.doc.setLastLine(line);
 
-    if (s.window.cursorRow < lastTextRow) {
-        writeAt(ed, s.window.cursorRow + 1, 1, std::string(80, ' '));
+    if (s.window.cursorRow() < Window::lastRow) {
+        writeAt(ed, s.window.cursorRow() + 1, 1, std::string(80, ' '));
         if (!wrappedIsLast) {
             openLine(ed, line + 1);
-            for (int row = s.window.cursorRow; row <= lastTextRow; ++row) {
-                int shown = s.window.topLine + row - 1;
+            for (int row = s.window.cursorRow(); row <= Window::lastRow; ++row) {
+                int shown = s.window.lineOn(Row(row));
                 drawDocumentRow(ed, row, shown);
                 if (shown > ed.doc.lastLine()) break;
             }
         }
-        ++s.window.cursorRow;
-        writeRowText(ed, s.window.cursorRow, s.layout.leftMargin, carried);
+        s.window.setCursorRow(s.window.cursorRow() + 1);
+        writeRowText(ed, s.window.cursorRow(), s.layout.leftMargin, carried);
         // Carried text that passes column 79 keeps its end in the new line.
         if (length(carried) + s.layout.leftMargin - 1 > TypedRow::cells) {
             ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + carried);
             if (line + 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + 1);
         }
         ed.typedRow.markTyped();
-        return ResumePoint::syncColumn;
+        // After the carried text, as far as the row's text cells reach.
+        s.window.setCursorCol(std::min(s.layout.leftMargin + length(carried), TypedRow::cells + 1));
+        return ResumePoint::echoCursorCell;
     }
 
     openLine(ed, line + 1);
     ed.doc.setLine(line + 1, carried);
-    s.wrap.pendingEchoRow = wrapEchoRow;
-    s.wrap.pendingEchoText = carried;
-    s.window.cursorCol = length(carried) + s.layout.leftMargin;
+    s.window.setCursorCol(length(carried) + s.layout.leftMargin);
     scrollDown(ed, wrapScroll);
+    // The carried text shows at once on the row the window moved it to.
+    s.window.setCursorRow(wrapEchoRow);
+    writeRowText(ed, s.window.cursorRow(), 1, carried + " ");
     return ResumePoint::redisplayStatus;
 }
 
 ResumePoint toggleInsertCommand(Editor& ed) {
     ed.state.insertMode = !ed.state.insertMode;
-    drawStatus(ed);
-    return ResumePoint::loopTop;
+    return ResumePoint::redisplayStatus;
 }
 
 ResumePoint backspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
     ed.typedRow.markTyped();
-    if (s.window.cursorCol > s.layout.leftMargin) {
-        --s.window.cursorCol;
+    if (s.window.cursorCol() > s.layout.leftMargin) {
+        s.window.setCursorCol(s.window.cursorCol() - 1);
         const std::string cells = captureRow(ed);
         ed.console.showCursor(false);
-        rewriteRowFrom(ed, s.window.cursorCol, cells, columns(cells, s.window.cursorCol + 1, length(cells)));
-        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-        ed.console.showCursor(true);
+        rewriteRowFrom(ed, s.window.cursorCol(), cells, columns(cells, s.window.cursorCol() + 1, length(cells)));
         return ResumePoint::echoCursorCell;
     }
     joinWithLineAbove(ed);
@@ -259,21 +261,21 @@ ResumePoint backspaceCommand(Editor& ed) {
 ResumePoint deleteCharacterCommand(Editor& ed) {
     EditorState& s = ed.state;
     const std::string cells = captureRow(ed);
-    ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
+    ed.console.moveTo(s.window.cursorRow(), s.window.cursorCol());
     ed.console.showCursor(false);
-    if (length(withoutTrailingBlanks(cells)) < s.window.cursorCol) {
+    if (length(withoutTrailingBlanks(cells)) < s.window.cursorCol()) {
         // The next line joins this one; there is none below the window's last
         // row or below the last line the document can hold.
-        if (s.window.cursorRow == lastTextRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
+        if (s.window.cursorRow() == Window::lastRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
         commitRow(ed);
-        s.window.cursorCol = 1;
-        ++s.window.cursorRow;
+        s.window.setCursorCol(1);
+        s.window.setCursorRow(s.window.cursorRow() + 1);
         ed.typedRow.markTyped();
         joinWithLineAbove(ed);
         return upAfterJoin(ed);
     }
-    const std::string rest = columns(cells, s.window.cursorCol + 1, length(cells));
-    rewriteRowFrom(ed, s.window.cursorCol, cells, rest);
+    const std::string rest = columns(cells, s.window.cursorCol() + 1, length(cells));
+    rewriteRowFrom(ed, s.window.cursorCol(), cells, rest);
     ed.typedRow.markTyped();
     if (rest.find_first_not_of(' ') == std::string::npos) deleteToEnd(ed);
     return ResumePoint::loopTop;
@@ -284,20 +286,20 @@ ResumePoint newLineCommand(Editor& ed) {
     if (!roomBelowCursorLine(ed)) return ResumePoint::loopTop;
     ed.console.showCursor(false);
     const std::string cells = captureRow(ed);
-    int line = cursorLine(ed);
-    std::string kept = columns(cells, 1, s.window.cursorCol - 1);
-    std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol, length(cells));
+    int line = ed.state.window.cursorLine();
+    std::string kept = columns(cells, 1, s.window.cursorCol() - 1);
+    std::string moved = std::string(s.layout.leftMargin - 1, ' ') + columns(cells, s.window.cursorCol(), length(cells));
     if (!ed.doc.roomFor(kept.size() + moved.size(), ed.doc.line(line).size()))
         throw EditorError(err::textMemoryFull, ref::newLine);
     openLine(ed, line + 1);
     ed.doc.setLine(line, std::move(kept));
-    writeAt(ed, s.window.cursorRow, 1, std::string(80, ' '));
+    writeAt(ed, s.window.cursorRow(), 1, std::string(80, ' '));
     ed.doc.setLine(line + 1, std::move(moved));
     redrawWindow(ed);
     ed.typedRow.markStored();
-    s.window.cursorCol = s.layout.leftMargin;
-    if (s.window.cursorRow >= lastTextRow) {
-        s.window.cursorRow = lastTextRow;
+    s.window.setCursorCol(s.layout.leftMargin);
+    if (s.window.cursorRow() >= Window::lastRow) {
+        s.window.setCursorRow(Window::lastRow);
         scrollDown(ed, 1);
     }
     return cursorDownCommand(ed);

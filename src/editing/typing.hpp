@@ -18,10 +18,14 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key);
 // Whether the cursor's row, with one more character typed at the cursor, can
 // still be stored in the text memory.
 bool roomForTypedCharacter(Editor& ed);
+// Types the key over the cell at the cursor, which moves one column on.
+void typeOver(Editor& ed, PcKey key);
+
+enum class WrapAfter { blank, other };  // the key that brought the cursor past the line length
 // Cuts the cursor row at the last blank before the line length and carries
 // the rest to the next row (with a blank when a typed blank brought the cursor
 // there); run when the cursor has passed the line length.
-ResumePoint wordWrap(Editor& ed);
+ResumePoint wordWrap(Editor& ed, WrapAfter typed);
 
 ResumePoint toggleInsertCommand(Editor& ed);  // Ins
 ResumePoint backspaceCommand(Editor& ed);

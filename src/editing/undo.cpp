@@ -5,13 +5,13 @@
 
 #include "core/changes.hpp"
 #include "screen/screen.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 
 namespace okupad {
 
 namespace {
 
-constexpr int windowRows = lastTextRow - firstTextRow + 1;
+constexpr int windowRows = Window::lastRow - Window::firstRow + 1;
 
 // Where the cursor was, when that is on the lines the change touched;
 // otherwise the first of them, at the margin.
@@ -23,11 +23,11 @@ TextPlace placeToShow(const LineChange& lines, TextPlace cursor, int leftMargin)
 
 // The cursor to `place`, with the window moved to show it when it does not.
 void showPlace(Editor& ed, TextPlace place) {
-    WindowState& window = ed.state.window;
+    Window& window = ed.state.window;
     int line = std::clamp(place.line, 1, Document::maxLines);
-    if (line <= window.topLine || line > window.topLine + windowRows) window.topLine = std::max(0, line - windowRows / 2);
-    window.cursorRow = line - window.topLine + 1;
-    window.cursorCol = place.col;
+    if (line <= window.topLine() || line > window.topLine() + windowRows) window.setTopLine(std::max(0, line - windowRows / 2));
+    window.setCursorRow(line - window.topLine() + 1);
+    window.setCursorCol(place.col);
 }
 
 ResumePoint step(Editor& ed, bool back) {

@@ -25,10 +25,10 @@ void writeHandOffFiles(Editor& ed) {
 
     step.next(ref::writeHandOffState);
     NewFile state(files, handOffStateFile);
-    std::string window = numberItem(s.window.topLine);
+    std::string window = numberItem(s.window.topLine());
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
     state.writeLine(s.session.documentName);
-    state.writeLine(window + numberItem(s.window.cursorRow));
+    state.writeLine(window + numberItem(s.window.cursorRow()));
     state.writeLine(numberItem(static_cast<int>(s.copyBuffer.size())));
     for (const std::string& piece : s.copyBuffer) state.writeLine(piece);
     state.finish();

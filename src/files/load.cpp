@@ -6,6 +6,7 @@
 
 #include "files/known_file.hpp"
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "model/text_form.hpp"
@@ -27,8 +28,8 @@ constexpr const char* notFoundTune = "p2p2a64";
 // and the cursor at the top left.
 void resumeEditing(Editor& ed) {
     redrawWindow(ed);
-    ed.state.window.cursorCol = ed.state.layout.leftMargin;
-    ed.state.window.cursorRow = 2;
+    ed.state.window.setCursorCol(ed.state.layout.leftMargin);
+    ed.state.window.setCursorRow(2);
 }
 
 // The text of an entry as listed: up to its first ".".
@@ -167,7 +168,7 @@ bool loadFile(Editor& ed) {
     if (intoEmpty) s.session.savedRevision = ed.doc.revision();
     redrawWindow(ed);
     if (cut.notLoaded > 0 || cut.shortened > 0) {
-        s.menu.notice = cutNotice(cut);
+        s.menu.setNotice(cutNotice(cut));
         s.session.cutFileName = s.session.fileName;
     }
     return true;

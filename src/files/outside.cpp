@@ -1,5 +1,6 @@
 #include "files/outside.hpp"
 
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 
 namespace okupad {

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "model/blanks.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/editor_error.hpp"
 #include "model/references.hpp"
@@ -95,7 +96,7 @@ ResumePoint fillCommand(Editor& ed) {
     storeRow(ed);
     ed.console.showCursor(false);
     writeAt(ed, 1, 1, "FILL TEXT");
-    int start = s.window.topLine + s.window.cursorRow - 1;
+    int start = s.window.cursorLine();
     FilledParagraph filled = fillParagraph(ed.doc, start, s.layout.lineLength, s.layout.leftMargin);
 
     int n = static_cast<int>(filled.lines.size());

@@ -4,6 +4,7 @@
 
 #include "model/blanks.hpp"
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 
@@ -19,7 +20,7 @@ int textWidth(const EditorState& s) { return s.layout.lineLength - s.layout.left
 void writeLaidOutRow(Editor& ed, const std::string& text) {
     std::string row = text;
     if (row.size() < rulerWidth) row.resize(rulerWidth, ' ');
-    writeAt(ed, ed.state.window.cursorRow, 1, row);
+    writeAt(ed, ed.state.window.cursorRow(), 1, row);
 }
 
 }  // namespace
@@ -74,17 +75,14 @@ ResumePoint justifyCommand(Editor& ed) {
     std::string text = withoutBlanksAround(captureRow(ed));
     ed.typedRow.markTyped();
     int len = static_cast<int>(text.size());
-    if (len > textWidth(s) - 1) {
-        ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
-        return ResumePoint::syncColumn;
-    }
+    if (len > textWidth(s) - 1) return ResumePoint::echoCursorCell;
     int pad = textWidth(s) - len + s.layout.leftMargin - 2;
     const std::string laidOut = std::string(pad, ' ') + text;
     writeLaidOutRow(ed, laidOut);
     // Right after the text, which ends one column short of the line length,
     // so that no word wrap follows.
-    ed.console.moveTo(s.window.cursorRow, static_cast<int>(laidOut.size()) + 1);
-    return ResumePoint::syncColumn;
+    s.window.setCursorCol(static_cast<int>(laidOut.size()) + 1);
+    return ResumePoint::echoCursorCell;
 }
 
 ResumePoint centreCommand(Editor& ed) {
@@ -96,7 +94,7 @@ ResumePoint centreCommand(Editor& ed) {
     int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.layout.leftMargin - 1));
     const std::string laidOut = std::string(pad, ' ') + text;
     writeLaidOutRow(ed, laidOut);
-    s.window.cursorCol = static_cast<int>(laidOut.size()) + 1;
+    s.window.setCursorCol(static_cast<int>(laidOut.size()) + 1);
     return ResumePoint::echoCursorCell;
 }
 

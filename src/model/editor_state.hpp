@@ -5,10 +5,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/alt_scan_codes.hpp"
 #include "platform/files.hpp"
+#include "model/window.hpp"
 
 namespace okupad {
 
@@ -23,17 +25,6 @@ std::array<AltKey, altKeyCount> builtInAltKeys();
 inline const std::string pressEnterText = "Press Enter: ";
 
 std::array<std::string, 6> initialMenuTexts();
-
-// Where the window stands over the document and where the cursor is in it.
-struct WindowState {
-    int cursorRow = 2;
-    int cursorCol = 1;
-    int topLine = 0;
-    int cursorLine() const { return topLine + cursorRow - 1; }
-    // The console's clearCount() when the window was last drawn whole: while
-    // the two agree, no other screen has replaced the window.
-    std::uint64_t clearCount = 0;
-};
 
 struct LayoutSettings {
     int leftMargin = 1;
@@ -62,14 +53,6 @@ struct BlockState {
     std::string status;
 };
 
-// What a word wrap on the last window row leaves for the next redraw.
-struct WrapState {
-    int pendingEchoRow = 0;
-    std::string pendingEchoText;
-    bool carryMergeArmed = false;
-    bool blankTyped = false;  // the main loop's last key typed a blank
-};
-
 // A file as the editor last read or wrote it: where it is (as Files::resolve
 // names it) and its stamp then.
 struct KnownFile {
@@ -80,7 +63,13 @@ struct KnownFile {
 struct SessionState {
     std::string fileName;
     std::string documentName;
+    // A name restored from a hand-off, which the document takes once the start file is loaded.
     std::optional<std::string> pendingDocumentName;
+    bool adoptPendingName() {
+        if (!pendingDocumentName) return false;
+        documentName = *std::exchange(pendingDocumentName, std::nullopt);
+        return true;
+    }
     std::string workDirectory;
     std::string workFile1Name;
     std::string workFile2Name;
@@ -100,19 +89,35 @@ struct SessionState {
     std::optional<KnownFile> knownFile;
 };
 
-struct MenuState {
-    int index = 6;
-    std::string notice;  // written over row 25 by the next status display, once
-    std::array<std::string, 6> texts = initialMenuTexts();  // numbered 1..6: texts[i - 1]
+// Rows 24 and 25 show the menu texts numbered index() and the one after it
+// (1 to 6; the sixth is followed by the first).
+class MenuState {
+public:
+    int index() const { return index_; }
+    void advance() { index_ = index_ % 6 + 1; }
+    void showBanner() { index_ = 6; }
+    const std::string& text(int number) const { return texts_[static_cast<std::size_t>(number - 1)]; }
+    // A message the next showing of the status puts over row 25, once.
+    void setNotice(std::string notice) { notice_ = std::move(notice); }
+    std::optional<std::string> takeNotice() {
+        if (notice_.empty()) return std::nullopt;
+        return std::exchange(notice_, {});
+    }
+
+private:
+    int index_ = 6;
+    std::string notice_;
+    std::array<std::string, 6> texts_ = initialMenuTexts();
 };
 
 struct EditorState {
-    WindowState window;
+    Window window;
     LayoutSettings layout;
     Colours colours;
     BlockState block;
     std::vector<std::string> copyBuffer;  // its size is the copy count, at most 100
-    WrapState wrap;
+    // Whether the next overflow of an inserting row may join its carried words to the line below.
+    bool carryMergeArmed = false;
     SessionState session;
     MenuState menu;
     bool insertMode = true;

@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "model/text_form.hpp"
-#include "core/changes.hpp"
 
 namespace okupad {
 
@@ -38,14 +37,50 @@ std::string_view blanks(std::size_t count) {
     return std::string_view(row).substr(0, count);
 }
 
-bool sameStatus(const Editor& ed, const StatusPicture& p, std::string_view blockStatus) {
-    const EditorState& s = ed.state;
-    const Console& con = ed.console;
-    return p.drawn && p.rowWrites[0] == con.rowWrites(1) && p.rowWrites[1] == con.rowWrites(24) &&
-           p.rowWrites[2] == con.rowWrites(25) && p.insertMode == s.insertMode && p.lineLength == s.layout.lineLength &&
-           p.blankFg == con.foreground() && p.blankBg == con.background() && p.markFg == s.colours.markFg &&
-           p.markBg == s.colours.markBg && p.documentName == s.session.documentName && p.blockStatus == blockStatus &&
-           p.menuTop == s.menu.texts[s.menu.index - 1] && p.menuBottom == s.menu.texts[s.menu.index % 6];
+// The menu text numbered `index` (1 to 6); the fifth is the ruler.
+std::string_view menuText(const EditorState& s, int index) {
+    return index == 5 ? std::string_view(s.layout.rulerText) : std::string_view(s.menu.text(index));
+}
+
+StatusContent<std::string_view> statusContent(const EditorState& s, const Console& con) {
+    StatusContent<std::string_view> c;
+    c.insertMode = s.insertMode;
+    c.lineLength = s.layout.lineLength;
+    c.documentName = s.session.documentName;
+    c.blockStatus = std::string_view(s.block.status).substr(0, 17);
+    c.menuTop = menuText(s, s.menu.index());
+    c.menuBottom = menuText(s, s.menu.index() % 6 + 1);
+    c.blankFg = con.foreground();
+    c.blankBg = con.background();
+    c.markFg = s.colours.markFg;
+    c.markBg = s.colours.markBg;
+    return c;
+}
+
+void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
+    Console& con = ed.console;
+    writeAt(ed, 1, 1, blanks(Console::cols));
+    con.showCursor(false);
+    useMarkColours(ed);
+    writeAt(ed, 1, 1, c.insertMode ? "Insert    " : "F1 is Help");
+    writeAt(ed, 1, c.lineLength, "|");
+    if (c.documentName.empty()) {
+        writeAt(ed, 1, 35, "<UNTITLED>");
+    } else {
+        // A name too long to centre starts at column 1; what does not fit ends at column 80.
+        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2));
+        std::string shown = "<" + std::string(c.documentName) + ">";
+        shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
+        writeAt(ed, 1, col, shown);
+    }
+    if (!c.blockStatus.empty()) writeAt(ed, 1, 64, c.blockStatus);
+    writeAt(ed, 24, 1, c.menuTop);
+    writeAt(ed, 25, 1, c.menuBottom);
+}
+
+bool rowsUnchangedSince(const Console& con, const ScreenPicture& picture) {
+    return picture.rowWrites[0] == con.rowWrites(1) && picture.rowWrites[1] == con.rowWrites(24) &&
+           picture.rowWrites[2] == con.rowWrites(25);
 }
 
 }  // namespace
@@ -76,57 +111,27 @@ void drawDocumentRow(Editor& ed, int row, int line) {
 }
 
 void drawEndMarkers(Editor& ed) {
-    for (int r = firstTextRow; r <= lastTextRow; ++r) {
-        bool below = ed.state.window.topLine + r - 2 == ed.doc.lastLine();
+    for (int r = Window::firstRow; r <= Window::lastRow; ++r) {
+        bool below = ed.state.window.topLine() + r - 2 == ed.doc.lastLine();
         writeAt(ed, r, 80, std::string(1, static_cast<char>(below ? endMarkerChar : ' ')));
     }
 }
 
 void drawStatus(Editor& ed) {
-    EditorState& s = ed.state;
+    const EditorState& s = ed.state;
     Console& con = ed.console;
-    if (s.session.pendingDocumentName) {
-        s.session.documentName = *s.session.pendingDocumentName;
-        s.session.pendingDocumentName.reset();
-    }
-    s.menu.texts[4] = s.layout.rulerText;
-    const std::string_view blockStatus = std::string_view(s.block.status).substr(0, 17);
-    StatusPicture& picture = ed.statusPicture;
-    if (sameStatus(ed, picture, blockStatus)) {
+    const StatusContent<std::string_view> content = statusContent(s, con);
+    ScreenPicture& picture = ed.picture;
+    if (picture.content && picture.content->fields() == content.fields() && rowsUnchangedSince(con, picture)) {
         // The rows show the drawing but for the figures written since, which it wiped.
         for (int c = figuresColumn; c < picture.figuresEnd; ++c) con.grid().set(1, c, picture.statusRow[c - 1]);
         picture.figuresEnd = 0;
         picture.rowWrites[0] = con.rowWrites(1);
         con.showCursor(false);
     } else {
-        picture.blankFg = con.foreground();
-        picture.blankBg = con.background();
-        writeAt(ed, 1, 1, blanks(Console::cols));
-        con.showCursor(false);
-        useMarkColours(ed);
-        writeAt(ed, 1, 1, s.insertMode ? "Insert    " : "F1 is Help");
-        writeAt(ed, 1, s.layout.lineLength, "|");
-        if (s.session.documentName.empty()) {
-            writeAt(ed, 1, 35, "<UNTITLED>");
-        } else {
-            // A name too long to centre starts at column 1; what does not fit ends at column 80.
-            int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.documentName.size())) / 2));
-            std::string shown = "<" + s.session.documentName + ">";
-            shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
-            writeAt(ed, 1, col, shown);
-        }
-        if (!blockStatus.empty()) writeAt(ed, 1, 64, blockStatus);
-        writeAt(ed, 24, 1, s.menu.texts[s.menu.index - 1]);
-        writeAt(ed, 25, 1, s.menu.texts[s.menu.index % 6]);
-        picture.drawn = true;
-        picture.insertMode = s.insertMode;
-        picture.lineLength = s.layout.lineLength;
-        picture.markFg = s.colours.markFg;
-        picture.markBg = s.colours.markBg;
-        picture.documentName = s.session.documentName;
-        picture.blockStatus = blockStatus;
-        picture.menuTop = s.menu.texts[s.menu.index - 1];
-        picture.menuBottom = s.menu.texts[s.menu.index % 6];
+        drawStatusRows(ed, content);
+        picture.content.emplace();
+        picture.content->fields() = content.fields();
         picture.statusRow = con.rowCells(1);
         picture.rowWrites = {con.rowWrites(1), con.rowWrites(24), con.rowWrites(25)};
         picture.figuresEnd = 0;
@@ -135,17 +140,22 @@ void drawStatus(Editor& ed) {
     con.markSpare(24);
     con.markSpare(25);
     useTextColours(ed);
-    if (!s.menu.notice.empty()) {
-        // From column 40, or further left where that is needed to fit.
-        const int length = static_cast<int>(std::min<std::size_t>(s.menu.notice.size(), Console::cols));
-        writeAt(ed, Console::rows, 1, blanks(Console::cols));
-        writeAt(ed, Console::rows, std::min(40, Console::cols + 1 - length), std::string_view(s.menu.notice).substr(0, Console::cols));
-        s.menu.notice.clear();
-    }
-    if (s.window.cursorCol < s.layout.leftMargin || s.window.cursorCol > s.layout.lineLength) s.window.cursorCol = s.layout.leftMargin;
-    s.window.cursorRow = std::clamp(s.window.cursorRow, firstTextRow, lastTextRow);
-    con.moveTo(s.window.cursorRow, s.window.cursorCol);
+    con.moveTo(s.window.cursorRow(), s.window.cursorCol());
     con.showCursor(false);
+}
+
+void showTextCursor(Editor& ed) {
+    ed.console.moveTo(ed.state.window.cursorRow(), ed.state.window.cursorCol());
+    ed.console.showCursor(true);
+}
+
+void drawNotice(Editor& ed, std::string_view notice) {
+    // From column 40, or further left where that is needed to fit.
+    const int length = static_cast<int>(std::min<std::size_t>(notice.size(), Console::cols));
+    useTextColours(ed);
+    writeAt(ed, Console::rows, 1, blanks(Console::cols));
+    writeAt(ed, Console::rows, std::min(40, Console::cols + 1 - length), notice.substr(0, Console::cols));
+    ed.console.moveTo(ed.state.window.cursorRow(), ed.state.window.cursorCol());
 }
 
 int memoryFigure(const Document& doc) {
@@ -165,17 +175,17 @@ void updateStatusNumbers(Editor& ed) {
         figures.add(' ');
     };
     figures.add(' ');
-    item(s.window.topLine + s.window.cursorRow - 1);
+    item(s.window.cursorLine());
     figures.add(',');
-    item(s.window.cursorCol);
+    item(s.window.cursorCol());
     for (int i = 0; i < 4; ++i) figures.add(' ');
     const int figure = memoryFigure(ed.doc);
     if (figure < 10) figures.add(' ');
     figures.addNumber(figure);
     for (char c : {' ', 'K', ' '}) figures.add(c);
     const std::string_view text = figures.view();
-    StatusPicture& picture = ed.statusPicture;
-    const bool drawnSince = picture.drawn && picture.rowWrites[0] == ed.console.rowWrites(1);
+    ScreenPicture& picture = ed.picture;
+    const bool drawnSince = picture.content && picture.rowWrites[0] == ed.console.rowWrites(1);
     const auto length = static_cast<int>(text.size());
     writeAt(ed, 1, figuresColumn, text);
     if (drawnSince) {
@@ -184,16 +194,16 @@ void updateStatusNumbers(Editor& ed) {
     }
 }
 
-void redrawWindow(Editor& ed) {
-    EditorState& s = ed.state;
+void drawWindow(Editor& ed) {
+    const EditorState& s = ed.state;
     useTextColours(ed);
     ed.console.clear();
-    s.window.clearCount = ed.console.clearCount();
+    ed.picture.windowClearCount = ed.console.clearCount();
     drawStatus(ed);
     ed.console.moveTo(2, 1);
     ed.console.showCursor(false);
     int row = 1;
-    for (int line = s.window.topLine + 1; line <= ed.doc.lastLine() && row < lastTextRow; ++line) {
+    for (int line = s.window.topLine() + 1; line <= ed.doc.lastLine() && row < Window::lastRow; ++line) {
         ++row;
         bool marked = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine;
         if (!marked) {
@@ -210,39 +220,7 @@ void redrawWindow(Editor& ed) {
         useTextColours(ed);
         ed.console.write(text.substr(last));
     }
-    if (row < lastTextRow) writeAt(ed, row, 80, std::string(1, static_cast<char>(endMarkerChar)));
-    if (s.wrap.pendingEchoRow != 0) {
-        s.window.cursorRow = s.wrap.pendingEchoRow;
-        s.wrap.pendingEchoRow = 0;
-        writeRowText(ed, s.window.cursorRow, 1, s.wrap.pendingEchoText + " ");
-    }
-}
-
-void nextMenu(Editor& ed) { ed.state.menu.index = ed.state.menu.index % 6 + 1; }
-
-void storeRow(Editor& ed) {
-    const WindowState& w = ed.state.window;
-    if (ed.typedRow.store(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1) == TypedRow::Stored::lineAtNewEnd)
-        drawEndMarkers(ed);
-    rowStored(ed);
-}
-
-const std::string& captureRow(Editor& ed) {
-    const WindowState& w = ed.state.window;
-    return ed.typedRow.capture(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1);
-}
-
-void commitRow(Editor& ed) {
-    EditorState& s = ed.state;
-    const WindowState& w = s.window;
-    TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow, ed.doc, w.topLine + w.cursorRow - 1);
-    if (stored == TypedRow::Stored::notTyped) return;
-    if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
-    rowStored(ed);
-    if (s.block.shown) {
-        s.block.shown = false;
-        redrawWindow(ed);
-    }
+    if (row < Window::lastRow) writeAt(ed, row, 80, std::string(1, static_cast<char>(endMarkerChar)));
 }
 
 }  // namespace okupad

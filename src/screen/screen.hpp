@@ -7,8 +7,6 @@
 
 namespace okupad {
 
-constexpr int firstTextRow = 2;
-constexpr int lastTextRow = 23;
 constexpr int endMarkerChar = 27;
 
 void writeAt(Editor& ed, int row, int col, std::string_view text);
@@ -21,17 +19,17 @@ void writeRowText(Editor& ed, int row, int col, std::string_view text);
 // to column 80.
 void drawDocumentRow(Editor& ed, int row, int line);
 void drawEndMarkers(Editor& ed);
+// The status and menu rows as the state has them; the console cursor at the
+// window's cursor, hidden.
 void drawStatus(Editor& ed);
+// The console cursor shown at the window's cursor, where the next key acts.
+void showTextCursor(Editor& ed);
+// A message over row 25 until the menu rows are drawn again.
+void drawNotice(Editor& ed, std::string_view notice);
 void updateStatusNumbers(Editor& ed);
-void redrawWindow(Editor& ed);
-void nextMenu(Editor& ed);
-// The typed row into the document, with what the screen shows of it: storeRow
-// always, commitRow when it was typed, which also ends a block highlight.
-void storeRow(Editor& ed);
-void commitRow(Editor& ed);
-// The cursor's row as the typed row captures it: its 79 cells, then the
-// characters of its line past column 79.
-const std::string& captureRow(Editor& ed);
+// The whole screen drawn anew from the state: the status and menu rows, and
+// the window's rows with the block shown.
+void drawWindow(Editor& ed);
 
 int memoryFigure(const Document& doc);
 

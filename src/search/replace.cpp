@@ -5,6 +5,7 @@
 
 #include "platform/ascii.hpp"
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 
 namespace okupad {
@@ -25,20 +26,20 @@ public:
             PageEnd end = scanPage();
             if (end == PageEnd::endCommand) return ResumePoint::redisplayStatus;
             if (end == PageEnd::pageDone) {
-                if (s_.window.topLine + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+                if (s_.window.topLine() + 22 >= ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
                 if (prompting_ && !askYesNo(ed_, "CONTINUE SAME REPLACE")) return ResumePoint::redisplayStatus;
             }
-            if (s_.window.topLine + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
-            s_.window.topLine = std::min(s_.window.topLine + 22, ed_.doc.lastLine());
-            s_.window.cursorRow = 1;
+            if (s_.window.topLine() + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
+            s_.window.setTopLine(std::min(s_.window.topLine() + 22, ed_.doc.lastLine()));
+            s_.window.setCursorRow(1);
             redrawWindow(ed_);
         }
     }
 
 private:
     PageEnd scanPage() {
-        for (int row = firstTextRow; row <= lastTextRow; ++row) {
-            int line = s_.window.topLine + row - 1;
+        for (int row = Window::firstRow; row <= Window::lastRow; ++row) {
+            int line = s_.window.lineOn(Row(row));
             std::size_t pos = 0;
             for (;;) {
                 const std::string& text = ed_.doc.line(line);
@@ -121,9 +122,9 @@ private:
         // for more than the replacement itself needed.
         ed_.doc.setLine(line, replaced.substr(0, brk));
         ed_.doc.setLine(line + 1, std::string(s_.layout.leftMargin - 1, ' ') + replaced.substr(brk));
-        for (int r = row, l = line; r <= lastTextRow && l <= ed_.doc.lastLine() + 1; ++r, ++l)
+        for (int r = row, l = line; r <= Window::lastRow && l <= ed_.doc.lastLine() + 1; ++r, ++l)
             drawDocumentRow(ed_, r, l);
-        ed_.console.moveTo(s_.window.cursorRow, s_.window.cursorCol);
+        ed_.console.moveTo(s_.window.cursorRow(), s_.window.cursorCol());
         return true;
     }
 

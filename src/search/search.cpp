@@ -5,6 +5,7 @@
 #include <string>
 
 #include "screen/prompts.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "model/text_form.hpp"
 
@@ -33,20 +34,20 @@ Match findFrom(const Document& doc, const std::string& text, int from) {
 // text typed at the prompt, not of the search string itself.
 void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     EditorState& s = ed.state;
-    s.window.topLine = m.line / 11 * 11;
-    if (s.window.topLine >= m.line) s.window.topLine = m.line - 1;
+    s.window.setTopLine(m.line / 11 * 11);
+    if (s.window.topLine() >= m.line) s.window.setTopLine(m.line - 1);
     useTextColours(ed);
     ed.console.clear();
-    for (int row = firstTextRow, line = s.window.topLine + 1; row <= lastTextRow && line <= ed.doc.lastLine();
+    for (int row = Window::firstRow, line = s.window.topLine() + 1; row <= Window::lastRow && line <= ed.doc.lastLine();
          ++row, ++line)
         drawDocumentRow(ed, row, line);
-    s.window.cursorRow = m.line - s.window.topLine + 1;
-    s.window.cursorCol = m.col;
+    s.window.setCursorRow(m.line - s.window.topLine() + 1);
+    s.window.setCursorCol(m.col);
     useMarkColours(ed);
-    writeRowText(ed, s.window.cursorRow, m.col, s.lastSearch);
+    writeRowText(ed, s.window.cursorRow(), m.col, s.lastSearch);
     writeAt(ed, 1, 15, "Line " + numberItem(m.line));
     useTextColours(ed);
-    s.window.cursorCol = m.col + static_cast<int>(typedLength);
+    s.window.setCursorCol(m.col + static_cast<int>(typedLength));
 }
 
 }  // namespace
@@ -59,11 +60,11 @@ ResumePoint searchCommand(Editor& ed) {
     if (!typed) return ResumePoint::redisplayStatus;
     if (!typed->empty()) s.lastSearch = *typed;
 
-    int from = std::max(1, s.window.topLine + s.window.cursorRow - 1);
+    int from = std::max<int>(1, s.window.cursorLine());
     for (;;) {
         Match m = findFrom(ed.doc, s.lastSearch, from);
         if (m.line == 0) {
-            s.window.topLine = std::max(1, ed.doc.lastLine() - 22);
+            s.window.setTopLine(std::max(1, ed.doc.lastLine() - 22));
             ed.console.showCursor(false);
             writeAt(ed, 25, 1, std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
             ed.sound.play("p2p2");

@@ -165,9 +165,9 @@ TEST(AltKeys, AssignedKeysTypeOrActAsTheirControlKey) {
     t.start("<A-Q><A-W>");
     EXPECT_EQ(t.cell(2, 1).ch, 130);
     EXPECT_EQ(t.console.cursorCol(), 2) << "the unassigned ALT-W does nothing";
-    EXPECT_EQ(t.ed.state.menu.index, 6);
+    EXPECT_EQ(t.ed.state.menu.index(), 6);
     t.send("<A-K>");
-    EXPECT_EQ(t.ed.state.menu.index, 1) << "ALT-K acts as CTRL-K";
+    EXPECT_EQ(t.ed.state.menu.index(), 1) << "ALT-K acts as CTRL-K";
 }
 
 TEST(AltKeys, ListingShowsTwentyCharactersAnEntryFourToARow) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "support/harness.hpp"
 #include "support/temp_dir.hpp"
@@ -44,12 +45,12 @@ TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
     TestEditor t;
     t.start();
     fillDocument(t.ed, 40);
-    t.ed.state.window.topLine = 10;
-    t.ed.state.window.cursorRow = 7;
+    t.ed.state.window.setTopLine(10);
+    t.ed.state.window.setCursorRow(7);
     t.keys.add("ok<Enter>");
     EXPECT_EQ(errorRecovery(t.ed, 76, 5101), ResumePoint::redisplayStatus);
-    EXPECT_EQ(t.ed.state.window.topLine, 0);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 7);
+    EXPECT_EQ(t.ed.state.window.topLine(), 0);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 7);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
 }
 
@@ -144,9 +145,9 @@ TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     t.start();
     fillDocument(t.ed, 2);
     redrawWindow(t.ed);
-    t.ed.state.window.cursorRow = 3;
-    t.ed.state.window.cursorCol = 7;
-    t.ed.console.moveTo(t.ed.state.window.cursorRow, 7);
+    t.ed.state.window.setCursorRow(3);
+    t.ed.state.window.setCursorCol(7);
+    t.ed.console.moveTo(t.ed.state.window.cursorRow(), 7);
     t.send(" typed");
     rescueAfterHangUp(t.ed);
     EXPECT_FALSE(t.ed.typedRow.typed());
@@ -158,9 +159,9 @@ TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
     t.start();
     fillDocument(t.ed, 5);
     redrawWindow(t.ed);
-    t.ed.state.window.cursorRow = 4;
-    t.ed.state.window.cursorCol = 7;
-    t.ed.console.moveTo(t.ed.state.window.cursorRow, 7);
+    t.ed.state.window.setCursorRow(4);
+    t.ed.state.window.setCursorCol(7);
+    t.ed.console.moveTo(t.ed.state.window.cursorRow(), 7);
     t.send(" typed");
     // The error screen replaces the window while the row is still unstored.
     EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);

@@ -116,15 +116,15 @@ TEST(Session, RestoredNumbersAreTakenAsTheyStandOrBroughtIntoRange) {
         int topLine;
         int cursorRow;
     };
-    for (const Case& c : {Case{" -5            3 ", 0, 3}, Case{"12,4", 12, 4}, Case{"  7   , 30  ", 7, 30},
-                          Case{"+3 -2", 3, -2}}) {
+    // A row outside the window is brought to its nearest text row.
+    for (const Case& c : {Case{" -5            3 ", 0, 3}, Case{"12,4", 12, 4}, Case{"  7   , 30  ", 7, 23},
+                          Case{"+3 -2", 3, 2}}) {
         TestEditor t;
         t.dir.write("OKUPASS.ACE", "\r\n" + c.window + "\r\n 0 \r\n");
         startSession(t.ed);
         const EditorState& s = t.ed.state;
-        EXPECT_EQ(s.window.topLine, c.topLine) << c.window;
-        // The status display brings the row into the window later.
-        EXPECT_EQ(s.window.cursorRow, c.cursorRow) << c.window;
+        EXPECT_EQ(s.window.topLine(), c.topLine) << c.window;
+        EXPECT_EQ(s.window.cursorRow(), c.cursorRow) << c.window;
         EXPECT_EQ(s.session.pendingDocumentName, std::optional<std::string>("")) << c.window;
         EXPECT_TRUE(s.copyBuffer.empty()) << c.window;
         EXPECT_FALSE(s.block.ready) << c.window;
@@ -200,7 +200,7 @@ TEST(Session, ARestoredWindowPastTheTextIsBroughtBackToIt) {
         if (c.lines > 0) t.dir.write("OKUBUFF.ACE", numberedLines(c.lines));
         t.dir.write("OKUPASS.ACE", "LESSON1.OKU\r\n" + c.window + "\r\n 0 \r\n");
         t.start();
-        EXPECT_EQ(t.ed.state.window.topLine, c.topLine);
+        EXPECT_EQ(t.ed.state.window.topLine(), c.topLine);
         t.send("x<Down><F7><Enter>R");
         EXPECT_NE(t.row(15).substr(29, 8), "Error...") << t.row(18);
         EXPECT_TRUE(t.dir.exists("LESSON1.OKU"));
@@ -276,12 +276,12 @@ TEST(Session, RescuedTextIsAnnouncedAtTheStart) {
         if (*c.config) t.dir.write("OKUPAD2.INI", c.config);
         if (c.rescue != nullptr) t.dir.write(c.rescue, c.bytes);
         t.start();
-        std::string expected = c.row25.empty() ? t.ed.state.menu.texts[0] : c.row25;
+        std::string expected = c.row25.empty() ? t.ed.state.menu.text(1) : c.row25;
         expected.resize(80, ' ');
         EXPECT_EQ(t.row(25), expected);
         // The menu rows come back with the next status display.
         t.send("<^K>");
-        EXPECT_EQ(t.row(25), t.ed.state.menu.texts[1]);
+        EXPECT_EQ(t.row(25), t.ed.state.menu.text(2));
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "model/document.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "support/harness.hpp"
 #include "support/text_setup.hpp"
@@ -25,14 +26,14 @@ std::vector<std::string> nearlyFullLesson() {
 }
 
 void expectSound(const TestEditor& t, const std::string& key) {
-    const WindowState& w = t.ed.state.window;
+    const Window& w = t.ed.state.window;
     ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines) << "after " << key;
-    ASSERT_GE(w.cursorRow, 2) << "after " << key;
-    ASSERT_LE(w.cursorRow, 23) << "after " << key;
-    ASSERT_GE(w.topLine, 0) << "after " << key;
-    ASSERT_LE(w.topLine + w.cursorRow - 1, Document::maxLines) << "after " << key;
-    ASSERT_GE(w.cursorCol, 1) << "after " << key;
-    ASSERT_LE(w.cursorCol, 80) << "after " << key;
+    ASSERT_GE(w.cursorRow(), 2) << "after " << key;
+    ASSERT_LE(w.cursorRow(), 23) << "after " << key;
+    ASSERT_GE(w.topLine(), 0) << "after " << key;
+    ASSERT_LE(w.cursorLine(), Document::maxLines) << "after " << key;
+    ASSERT_GE(w.cursorCol(), 1) << "after " << key;
+    ASSERT_LE(w.cursorCol(), 80) << "after " << key;
     for (int n = t.ed.doc.lastLine() + 1; n <= t.ed.doc.usedSlots(); ++n)
         ASSERT_EQ(t.ed.doc.line(n), "") << "a line past the end after " << key;
 }

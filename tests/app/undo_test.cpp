@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "screen/screen.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 #include "support/harness.hpp"
 #include "support/text_setup.hpp"
 

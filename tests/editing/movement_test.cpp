@@ -1,5 +1,5 @@
 #include "editing/movement.hpp"
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -32,30 +32,30 @@ protected:
     // Puts the window and the cursor at a position, as a redraw leaves them.
     void at(int topLine, int row, int col) {
         EditorState& s = t.ed.state;
-        s.window.topLine = topLine;
-        s.window.cursorRow = row;
-        s.window.cursorCol = col;
+        s.window.setTopLine(topLine);
+        s.window.setCursorRow(row);
+        s.window.setCursorCol(col);
         redrawWindow(t.ed);
-        t.ed.console.moveTo(s.window.cursorRow, s.window.cursorCol);
+        t.ed.console.moveTo(s.window.cursorRow(), s.window.cursorCol());
     }
 
-    int line() const { return cursorLine(t.ed); }
+    int line() const { return t.ed.state.window.cursorLine(); }
 
     // Rows 2..23 picture their document lines, and the end marker stands
     // where a redraw puts it.
     void expectWindowShowsDocument() {
         const EditorState& s = t.ed.state;
         int last = t.ed.doc.lastLine();
-        for (int r = firstTextRow; r <= lastTextRow; ++r) {
-            int n = s.window.topLine + r - 1;
+        for (int r = Window::firstRow; r <= Window::lastRow; ++r) {
+            int n = s.window.topLine() + r - 1;
             std::string shown = n <= last ? t.ed.doc.line(n) : "";
             shown.resize(79, ' ');
             EXPECT_EQ(t.row(r).substr(0, 79), shown) << "row " << r;
         }
-        int markerRow = last > s.window.topLine ? last - s.window.topLine + 1 : 1;
+        int markerRow = last > s.window.topLine() ? last - s.window.topLine() + 1 : 1;
         // A marker on the status line goes with the next status display.
-        for (int r = firstTextRow; r <= lastTextRow; ++r) {
-            bool marker = markerRow < lastTextRow && r == markerRow;
+        for (int r = Window::firstRow; r <= Window::lastRow; ++r) {
+            bool marker = markerRow < Window::lastRow && r == markerRow;
             EXPECT_EQ(t.cell(r, 80).ch == 27, marker) << "end marker on row " << r;
         }
     }
@@ -81,8 +81,8 @@ TEST_P(MovementCases, WindowAndCursorEndWhereExpected) {
     at(c.topLine, c.row, c.col);
     t.send(c.keys);
     EXPECT_EQ(t.shownTopLine(), c.wantTop);
-    EXPECT_EQ(t.ed.state.window.cursorRow, c.wantRow);
-    EXPECT_EQ(t.ed.state.window.cursorCol, c.wantCol);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), c.wantRow);
+    EXPECT_EQ(t.ed.state.window.cursorCol(), c.wantCol);
     EXPECT_EQ(t.console.cursorRow(), c.wantRow);
     EXPECT_EQ(t.console.cursorCol(), c.wantCol);
     EXPECT_EQ(t.ed.doc.lastLine(), c.lastLine) << "moving stores no clean row";
@@ -150,8 +150,8 @@ TEST_F(Movement, HomeTwiceGoesToTheTopRow) {
     EXPECT_EQ(t.console.cursorCol(), 1);
     EXPECT_EQ(t.console.cursorRow(), 10);
     t.send("<Home>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 2);
+    EXPECT_EQ(t.ed.state.window.cursorCol(), 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 2);
     EXPECT_EQ(t.shownTopLine(), 4);
     EXPECT_EQ(t.console.cursorRow(), 2);
 }
@@ -173,7 +173,7 @@ TEST_P(EndCases, CursorGoesAfterTheText) {
     t.ed.doc.setLastLine(3);
     at(0, 3, 10);
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.window.cursorCol, GetParam().wantCol);
+    EXPECT_EQ(t.ed.state.window.cursorCol(), GetParam().wantCol);
     EXPECT_EQ(t.console.cursorCol(), GetParam().wantCol);
     EXPECT_EQ(t.console.cursorRow(), 3);
 }
@@ -370,15 +370,15 @@ TEST_F(Movement, ScrollDownReturnsToItsCaller) {
     load(100);
     at(0, 15, 1);
     scrollDown(t.ed, 1);
-    EXPECT_EQ(t.ed.state.window.topLine, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 14);
+    EXPECT_EQ(t.ed.state.window.topLine(), 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 14);
     scrollDown(t.ed, 11);
-    EXPECT_EQ(t.ed.state.window.topLine, 12);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 3);
+    EXPECT_EQ(t.ed.state.window.topLine(), 12);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 3);
     expectWindowShowsDocument();
     EXPECT_EQ(scrollUp(t.ed, 11), ResumePoint::redisplayStatus);
-    EXPECT_EQ(t.ed.state.window.topLine, 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 14);
+    EXPECT_EQ(t.ed.state.window.topLine(), 1);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 14);
     expectWindowShowsDocument();
 }
 
@@ -472,8 +472,8 @@ TEST_F(Capacity, RandomMovementStaysInsideTheDocumentAndTheWindow) {
         t.send(key);
         ASSERT_GE(t.shownTopLine(), 0) << "after key " << i << " " << key;
         ASSERT_LE(line(), Document::maxLines) << "after key " << i << " " << key;
-        ASSERT_GE(t.console.cursorRow(), firstTextRow) << "after key " << i << " " << key;
-        ASSERT_LE(t.console.cursorRow(), lastTextRow) << "after key " << i << " " << key;
+        ASSERT_GE(t.console.cursorRow(), Window::firstRow) << "after key " << i << " " << key;
+        ASSERT_LE(t.console.cursorRow(), Window::lastRow) << "after key " << i << " " << key;
         ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
         maxLine = std::max(maxLine, line());
     }

@@ -15,8 +15,8 @@ using Lines = std::vector<std::string>;
 class Paste : public ::testing::Test {
 protected:
     void SetUp() override { t.start(); }
-    int line() const { return t.ed.state.window.topLine + t.ed.state.window.cursorRow - 1; }
-    int col() const { return t.ed.state.window.cursorCol; }
+    int line() const { return t.ed.state.window.cursorLine(); }
+    int col() const { return t.ed.state.window.cursorCol(); }
     TestEditor t;
 };
 
@@ -117,7 +117,7 @@ TEST_F(Paste, IsOneRedrawAndBringsTheCursorIntoTheWindow) {
     EXPECT_EQ(t.console.clearCount(), clears + 1);
     EXPECT_EQ(t.ed.doc.lastLine(), 32);
     EXPECT_EQ(line(), 31);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 23);
     EXPECT_EQ(t.row(23).substr(0, 6), "first ");
     EXPECT_EQ(t.row(22).substr(0, 10), "pasted 30 ");
     EXPECT_EQ(t.ed.doc.line(1), "pasted 1");

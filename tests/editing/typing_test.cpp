@@ -1,4 +1,5 @@
 #include "editing/typing.hpp"
+#include "edits/window_edits.hpp"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@ class Editing : public ::testing::Test {
 protected:
     void SetUp() override { t.start(); }
     void typeover() { t.ed.state.insertMode = false; }
-    int line() const { return t.ed.state.window.topLine + t.ed.state.window.cursorRow - 1; }
+    int line() const { return t.ed.state.window.cursorLine(); }
     TestEditor t{FileStore::memory};
 };
 
@@ -63,13 +64,13 @@ TEST_F(Editing, AnOverflowingInsertCarriesTheLastWordsBelow) {
     placeCursor(t, 2, 1);
     t.send("X");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Xaaaa bbbb cccc", "dddd", "next"}));
-    EXPECT_TRUE(s.wrap.carryMergeArmed);
+    EXPECT_TRUE(s.carryMergeArmed);
     EXPECT_EQ(t.console.cursorCol(), 2);
     EXPECT_EQ(cells(t, 3, 1, 5), "dddd ");
     // Filling the line again: the next carried word goes in front of the new line.
     t.send("YYYYZ");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"XYYYYZaaaa bbbb", "cccc dddd", "next"}));
-    EXPECT_TRUE(s.wrap.carryMergeArmed);
+    EXPECT_TRUE(s.carryMergeArmed);
     EXPECT_EQ(t.console.cursorCol(), 7);
 }
 
@@ -95,12 +96,12 @@ TEST_F(Editing, TheCarriedWordsGoInFrontOfTheLineBelowWhileArmed) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "armed " << c.armed << " " << c.lines.back() << " at " << c.col);
         t.ed.state.layout.lineLength = 20;
-        t.ed.state.wrap.carryMergeArmed = c.armed;
+        t.ed.state.carryMergeArmed = c.armed;
         loadLines(t, c.lines);
         placeCursor(t, 2, c.col);
         t.send("X");
         EXPECT_EQ(documentLines(t.ed.doc), c.result);
-        EXPECT_EQ(t.ed.state.wrap.carryMergeArmed, c.armedAfter);
+        EXPECT_EQ(t.ed.state.carryMergeArmed, c.armedAfter);
     }
 }
 
@@ -243,7 +244,7 @@ TEST_F(Editing, BackspaceJoinKeepsWhatWasTypedOnTheRow) {
 
 TEST_F(Editing, BackspaceOnTheTopRowScrollsUp) {
     loadLines(t, {"1", "2", "3", "4", "5", "6"});
-    t.ed.state.window.topLine = 3;
+    t.ed.state.window.setTopLine(3);
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);  // line 4
     t.send("<BS>");
@@ -416,7 +417,7 @@ class FullDocument : public Editing {
 protected:
     void fill(int lines) {
         loadLines(t, std::vector<std::string>(lines, "aaaa bbbb cccc"));
-        t.ed.state.window.topLine = lines - 10;
+        t.ed.state.window.setTopLine(lines - 10);
         redrawWindow(t.ed);
     }
 };
@@ -537,7 +538,7 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
         std::vector<std::string> lines;
         for (int n = 0; n < 1485; ++n) lines.push_back(std::string(pick(40), 'w') + " end");
         loadLines(t, lines);
-        s.window.topLine = 1470;
+        s.window.setTopLine(1470);
         redrawWindow(t.ed);
         placeCursor(t, 10, 1);
         for (int k = 0; k < 3000; ++k) {
@@ -556,9 +557,9 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
             ASSERT_GE(t.ed.doc.lastLine(), 0);
             ASSERT_LE(t.ed.doc.lastLine(), Document::maxLines);
             ASSERT_LE(s.copyBuffer.size(), 100u);
-            ASSERT_GE(s.window.cursorRow, 2);
-            ASSERT_LE(s.window.cursorRow, 23);
-            ASSERT_LE(s.window.topLine + s.window.cursorRow - 1, Document::maxLines) << "key " << k << " " << key;
+            ASSERT_GE(s.window.cursorRow(), 2);
+            ASSERT_LE(s.window.cursorRow(), 23);
+            ASSERT_LE(s.window.cursorLine(), Document::maxLines) << "key " << k << " " << key;
             for (int n = t.ed.doc.lastLine() + 1; n <= Document::maxLines; ++n)
                 ASSERT_EQ(t.ed.doc.line(n), "") << "line " << n << " after key " << k << " " << key;
         }

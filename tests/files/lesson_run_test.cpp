@@ -35,8 +35,8 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     EditorState& s = t.ed.state;
     fillDocument(t.ed, {"First line", "", "  indented \xb0 and trailing  "});
     s.session.documentName = c.documentName;
-    s.window.topLine = c.topLine;
-    s.window.cursorRow = c.cursorRow;
+    s.window.setTopLine(c.topLine);
+    s.window.setCursorRow(c.cursorRow);
     s.copyBuffer = c.copyBuffer;
     t.send("<^G>");
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.stateFile);
@@ -122,7 +122,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     before.dir.write("LESSON1.OKU", fortyLines());
     before.start("<PgDn><Down><F9><Down><Down><End><F9><Down><Down><Down>!");
     const EditorState& was = before.ed.state;
-    ASSERT_GT(was.window.topLine, 0);
+    ASSERT_GT(was.window.topLine(), 0);
     ASSERT_EQ(was.copyBuffer.size(), 3u);
     std::vector<std::string> window;
     for (int r = 2; r <= 23; ++r) window.push_back(before.row(r));
@@ -136,8 +136,8 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     const EditorState& s = after.ed.state;
     EXPECT_EQ(after.shownDocumentName(), "LESSON1.OKU");
     EXPECT_NE(after.row(1).find("<LESSON1.OKU>"), std::string::npos);
-    EXPECT_EQ(after.shownTopLine(), was.window.topLine);
-    EXPECT_EQ(after.console.cursorRow(), was.window.cursorRow);
+    EXPECT_EQ(after.shownTopLine(), was.window.topLine());
+    EXPECT_EQ(after.console.cursorRow(), was.window.cursorRow());
     for (int r = 2; r <= 23; ++r) EXPECT_EQ(after.row(r), window[r - 2]) << "row " << r;
     EXPECT_EQ(after.ed.doc.lastLine(), 40);
     EXPECT_EQ(s.copyBuffer, was.copyBuffer);
@@ -146,7 +146,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     EXPECT_FALSE(after.dir.exists("OKUPASS.ACE"));
     EXPECT_TRUE(after.dir.exists("OKUBUFF.ACE"));
 
-    int line = s.window.topLine + s.window.cursorRow - 1;
+    int line = s.window.cursorLine();
     ASSERT_EQ(after.console.cursorCol(), 1);
     after.send("<F10>");
     EXPECT_EQ(after.ed.doc.lastLine(), 43);
@@ -161,7 +161,7 @@ TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
     t.dir.write("OKUPASS.ACE", "A.OKU\r\n-3  30\r\n 0 \r\n");
     t.start();
     EXPECT_EQ(t.shownTopLine(), 0);
-    EXPECT_EQ(t.ed.state.window.cursorRow, 23);
+    EXPECT_EQ(t.ed.state.window.cursorRow(), 23);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.console.cursorRow(), 23);
 }

@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "model/blanks.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "format/fill.hpp"
 #include "support/harness.hpp"
@@ -32,8 +33,8 @@ void fillAt(TestEditor& t, const std::vector<std::string>& lines, int cursorLine
     t.start();
     t.ed.doc = documentOf(lines);
     t.ed.state.layout.lineLength = lineLength;
-    t.ed.state.window.cursorRow = cursorLine + 1;
-    t.ed.state.window.cursorCol = 4;
+    t.ed.state.window.setCursorRow(cursorLine + 1);
+    t.ed.state.window.setCursorCol(4);
     redrawWindow(t.ed);
     t.send("<^F>");
 }
@@ -195,8 +196,8 @@ TEST(Fill, StoresTheCursorRowBeforeFilling) {
     t.start();
     t.ed.doc = documentOf({"one", "two"});
     redrawWindow(t.ed);
-    t.ed.state.window.cursorRow = 3;
-    t.ed.state.window.cursorCol = 5;
+    t.ed.state.window.setCursorRow(3);
+    t.ed.state.window.setCursorCol(5);
     t.ed.console.moveTo(3, 5);
     t.send("extra<^F>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));

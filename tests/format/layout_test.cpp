@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "model/blanks.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "format/layout.hpp"
 #include "support/harness.hpp"
@@ -247,19 +248,19 @@ TEST(Centre, ATextFillingTheWidthStaysAndTheCursorPassesTheLineLength) {
     showRow(t, text);
     EXPECT_EQ(centreCommand(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 30), text);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 31) << "the word wrap follows from here";
+    EXPECT_EQ(t.ed.state.window.cursorCol(), 31) << "the word wrap follows from here";
 }
 
 TEST(Centre, ATextWiderThanTheWidthIsLeftAlone) {
     TestEditor t;
     t.start();
     t.ed.state.layout.lineLength = 30;
-    t.ed.state.window.cursorCol = 5;
+    t.ed.state.window.setCursorCol(5);
     std::string text = " " + std::string(31, 'w');
     showRow(t, text);
     EXPECT_EQ(centreCommand(t.ed), ResumePoint::echoCursorCell);
     EXPECT_EQ(t.row(2).substr(0, 32), text);
-    EXPECT_EQ(t.ed.state.window.cursorCol, 5);
+    EXPECT_EQ(t.ed.state.window.cursorCol(), 5);
 }
 
 }  // namespace

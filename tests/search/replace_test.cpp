@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "app/startup.hpp"
 #include "support/harness.hpp"
@@ -14,7 +15,7 @@ constexpr const char* question = "(R)eplace (S)kip (E)nd (N)o more prompting (P)
 void showDocument(TestEditor& t, const std::vector<std::string>& lines, int topLine = 0) {
     for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
     t.ed.doc.setLastLine(static_cast<int>(lines.size()));
-    t.ed.state.window.topLine = topLine;
+    t.ed.state.window.setTopLine(topLine);
     redrawWindow(t.ed);
 }
 
@@ -66,7 +67,7 @@ TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
     TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"a cat here"});
-    t.ed.state.window.cursorCol = 6;
+    t.ed.state.window.setCursorCol(6);
     t.send("<^R>cat/dog<Enter>E");
     EXPECT_EQ(t.cell(2, 3).bg, 0);
     EXPECT_EQ(t.ed.doc.line(1), "a cat here");
@@ -145,7 +146,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 20;
-    t.ed.state.window.cursorCol = 3;
+    t.ed.state.window.setCursorCol(3);
     showDocument(t, {"aaaa bbbb cccc dd x", "aaaa bbbb cccc dd y", "last"});
     t.send("<^R>x/yz<Enter>R");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_loop.hpp"
+#include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "app/startup.hpp"
 #include "support/harness.hpp"
@@ -34,9 +35,9 @@ TEST_P(SearchMatch, ShowsTheMatchLineOnTheRowThatTheElevensRuleGives) {
     showNumberedDocument(t, 40, {{c.line, "find the needle here"}});
     t.send("<^S>needle<Enter>");  // the script ends at the question
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.topLine, c.topLine);
-    EXPECT_EQ(s.window.cursorRow, c.row);
-    EXPECT_EQ(s.window.cursorCol, 10 + 6) << "after the typed text";
+    EXPECT_EQ(s.window.topLine(), c.topLine);
+    EXPECT_EQ(s.window.cursorRow(), c.row);
+    EXPECT_EQ(s.window.cursorCol(), 10 + 6) << "after the typed text";
     EXPECT_EQ(t.row(c.row).substr(0, 20), "find the needle here");
     for (int col = 10; col < 16; ++col) {
         EXPECT_EQ(t.cell(c.row, col).fg, 0);
@@ -65,8 +66,8 @@ TEST(Search, AnsweringNKeepsTheSearchDrawingAndRestoresTheStatus) {
     showNumberedDocument(t, 40, {{12, "needle"}});
     t.send("<^S>needle<Enter>n");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.cursorRow, 2);
-    EXPECT_EQ(s.window.cursorCol, 7);
+    EXPECT_EQ(s.window.cursorRow(), 2);
+    EXPECT_EQ(s.window.cursorCol(), 7);
     EXPECT_EQ(t.cell(2, 1).bg, 7) << "the match stays highlighted";
     EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
     EXPECT_EQ(t.row(1).substr(0, 10), "Insert    ");
@@ -79,7 +80,7 @@ TEST(Search, DrawsNoEndMarkerAndStopsAtTheLastLine) {
     t.start();
     showNumberedDocument(t, 14, {{13, "needle"}});
     t.send("<^S>needle<Enter>");
-    EXPECT_EQ(t.ed.state.window.topLine, 11);
+    EXPECT_EQ(t.ed.state.window.topLine(), 11);
     EXPECT_EQ(t.row(4).substr(0, 8), "line 14 ");
     EXPECT_EQ(t.row(4)[79], ' ');
     EXPECT_EQ(t.row(5), std::string(80, ' '));
@@ -91,14 +92,14 @@ TEST(Search, YesGoesOnBelowTheMatchLineUntilNoMatch) {
     showNumberedDocument(t, 50, {{3, "needle needle"}, {40, "a needle"}});
     t.send("<^S>needle<Enter>y");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.topLine, 33);
-    EXPECT_EQ(s.window.cursorRow, 8);
-    EXPECT_EQ(s.window.cursorCol, 9);
+    EXPECT_EQ(s.window.topLine(), 33);
+    EXPECT_EQ(s.window.cursorRow(), 8);
+    EXPECT_EQ(s.window.cursorCol(), 9);
     EXPECT_EQ(t.row(1).substr(14, 9), "Line  40 ");
     t.send("<^S><Enter>Y");
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2"});
-    EXPECT_EQ(s.window.topLine, 28) << "the end of the document is shown";
-    EXPECT_EQ(s.window.cursorRow, 8);
+    EXPECT_EQ(s.window.topLine(), 28) << "the end of the document is shown";
+    EXPECT_EQ(s.window.cursorRow(), 8);
     EXPECT_EQ(t.row(2).substr(0, 8), "line 29 ");
 }
 
@@ -106,14 +107,14 @@ TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
     TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 10);
-    t.ed.state.window.cursorCol = 3;
+    t.ed.state.window.setCursorCol(3);
     t.send("<^S>absent<Enter>");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.topLine, 1);
+    EXPECT_EQ(s.window.topLine(), 1);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 2 ");
     EXPECT_EQ(t.row(10)[79], static_cast<char>(endMarkerChar));
-    EXPECT_EQ(s.window.cursorRow, 2);
-    EXPECT_EQ(s.window.cursorCol, 3);
+    EXPECT_EQ(s.window.cursorRow(), 2);
+    EXPECT_EQ(s.window.cursorCol(), 3);
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"p2p2"});
     EXPECT_EQ(s.lastSearch, "absent");
 }
@@ -138,8 +139,8 @@ TEST(Search, AnEmptyAnswerSearchesForThePreviousString) {
     u.start();
     showNumberedDocument(u, 20, {{4, "xx needle"}});
     u.send("<^S>needle<Enter>N<^S><Enter>");
-    EXPECT_EQ(u.ed.state.window.cursorRow, 5) << "found again from column 1 of the cursor line";
-    EXPECT_EQ(u.ed.state.window.cursorCol, 4) << "nothing typed, so the cursor is on the match";
+    EXPECT_EQ(u.ed.state.window.cursorRow(), 5) << "found again from column 1 of the cursor line";
+    EXPECT_EQ(u.ed.state.window.cursorCol(), 4) << "nothing typed, so the cursor is on the match";
     EXPECT_EQ(u.row(25).substr(0, 14), "Continue (Y/N)");
 }
 
@@ -166,7 +167,7 @@ TEST(Search, CountsCaseAndStartsAtTheCursorLine) {
     TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 30, {{2, "word"}, {6, "Word"}, {9, "a word"}});
-    t.ed.state.window.cursorRow = 4;  // line 3
+    t.ed.state.window.setCursorRow(4);  // line 3
     t.send("<^S>word<Enter>");
     EXPECT_EQ(t.row(1).substr(14, 8), "Line  9 ");
 }
@@ -179,8 +180,8 @@ TEST(Search, AnEmptyStringMatchesTheFirstLineWithText) {
     redrawWindow(t.ed);
     t.send("<^S><Enter>");
     EditorState& s = t.ed.state;
-    EXPECT_EQ(s.window.cursorRow, 4);
-    EXPECT_EQ(s.window.cursorCol, 1);
+    EXPECT_EQ(s.window.cursorRow(), 4);
+    EXPECT_EQ(s.window.cursorCol(), 1);
     EXPECT_EQ(t.cell(4, 1).bg, 0) << "nothing is highlighted";
     EXPECT_EQ(t.row(1).substr(14, 8), "Line  3 ");
 }

@@ -1,5 +1,5 @@
 // Every #include between the source folders goes down the layers: platform,
-// model, core, screen, the command folders, the application. A command folder uses
+// model, core, screen, the shared edits, the command folders, the application. A command folder uses
 // the layers below it and never another command folder.
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::set<std::string> below_screen = {"platform", "model", "core", "screen"};
+const std::set<std::string> below_commands = {"platform", "model", "core", "screen", "edits"};
 
 const std::map<std::string, std::set<std::string>>& allowedIncludes() {
     static const std::map<std::string, std::set<std::string>> allowed = [] {
@@ -22,14 +22,15 @@ const std::map<std::string, std::set<std::string>>& allowedIncludes() {
             {"platform", {"platform"}},
             {"model", {"platform", "model"}},
             {"core", {"platform", "model", "core"}},
-            {"screen", below_screen},
+            {"screen", {"platform", "model", "core", "screen"}},
+            {"edits", below_commands},
         };
         const std::vector<std::string> commands = {"editing", "blocks", "search", "format", "files"};
         for (const std::string& folder : commands) {
-            rules[folder] = below_screen;
+            rules[folder] = below_commands;
             rules[folder].insert(folder);
         }
-        rules["app"] = below_screen;
+        rules["app"] = below_commands;
         rules["app"].insert(commands.begin(), commands.end());
         rules["app"].insert("app");
         return rules;

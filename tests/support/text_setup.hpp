@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "screen/screen.hpp"
+#include "edits/window_edits.hpp"
 #include "support/harness.hpp"
 
 namespace okupad::test {
@@ -27,8 +28,8 @@ inline std::vector<std::string> documentLines(const Document& doc) {
 
 // The cursor at (row, col), on the screen and in the state.
 inline void placeCursor(TestEditor& t, int row, int col) {
-    t.ed.state.window.cursorRow = row;
-    t.ed.state.window.cursorCol = col;
+    t.ed.state.window.setCursorRow(row);
+    t.ed.state.window.setCursorCol(col);
     t.ed.console.moveTo(row, col);
 }
 

@@ -1,13 +1,25 @@
 #pragma once
-// The window over the document: where the cursor is, moving the window, and
-// the changes of whole lines that several commands share.
+// What several command folders share: the cursor's row read back into the
+// document, the window moved and drawn again, and the changes of whole lines.
+#include <string>
+
 #include "core/editor.hpp"
 #include "core/resume_point.hpp"
 
 namespace okupad {
 
-// The document line under the cursor.
-int cursorLine(const Editor& ed);
+// The typed row into the document, with what the screen shows of it: storeRow
+// always, commitRow when it was typed, which also ends a block highlight.
+void storeRow(Editor& ed);
+void commitRow(Editor& ed);
+// The cursor's row as the typed row captures it: its 79 cells, then the
+// characters of its line past column 79.
+const std::string& captureRow(Editor& ed);
+
+// The window drawn again after a command: the cursor column is kept within
+// the layout first, as at every showing of the status.
+void redrawWindow(Editor& ed);
+
 // True when the cursor line is the last line the document can hold, so no
 // command may move the cursor or add a line below it.
 bool cursorLineAtCapacity(const Editor& ed);

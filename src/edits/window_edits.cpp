@@ -1,8 +1,9 @@
-#include "screen/window.hpp"
+#include "edits/window_edits.hpp"
 
 #include <algorithm>
 #include <string>
 
+#include "core/changes.hpp"
 #include "screen/screen.hpp"
 
 namespace okupad {
@@ -12,10 +13,42 @@ namespace {
 void blankFromCursor(Editor& ed) {
     const EditorState& s = ed.state;
     ed.console.showCursor(false);
-    writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(std::max(0, 80 - s.window.cursorCol), ' '));
+    writeAt(ed, s.window.cursorRow(), s.window.cursorCol(), std::string(std::max(0, 80 - s.window.cursorCol()), ' '));
 }
 
 }  // namespace
+
+void redrawWindow(Editor& ed) {
+    EditorState& s = ed.state;
+    s.window.keepColumnWithin(s.layout.leftMargin, s.layout.lineLength);
+    drawWindow(ed);
+}
+
+void storeRow(Editor& ed) {
+    const Window& w = ed.state.window;
+    if (ed.typedRow.store(ed.console, w.cursorRow(), ed.doc, w.cursorLine()) == TypedRow::Stored::lineAtNewEnd)
+        drawEndMarkers(ed);
+    rowStored(ed);
+}
+
+const std::string& captureRow(Editor& ed) {
+    const Window& w = ed.state.window;
+    return ed.typedRow.capture(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
+}
+
+void commitRow(Editor& ed) {
+    EditorState& s = ed.state;
+    const Window& w = s.window;
+    TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
+    if (stored == TypedRow::Stored::notTyped) return;
+    if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
+    rowStored(ed);
+    if (s.block.shown) {
+        s.block.shown = false;
+        redrawWindow(ed);
+    }
+}
+
 
 void deleteLines(Editor& ed, int first, int count) {
     writeAt(ed, 1, 1, "DELETING  ");
@@ -31,12 +64,12 @@ void deleteLines(Editor& ed, int first, int count) {
 
 void deleteToEnd(Editor& ed) {
     EditorState& s = ed.state;
-    int first = cursorLine(ed);
+    int first = ed.state.window.cursorLine();
     s.block.shown = false;
     blankFromCursor(ed);
     ed.typedRow.markTyped();
     if (first > ed.doc.lastLine()) return;
-    if (s.window.cursorCol == s.layout.leftMargin) {
+    if (s.window.cursorCol() == s.layout.leftMargin) {
         deleteLines(ed, first, 1);
         // The row now pictures the line that moved up (or nothing); storing it
         // again would cut a long line to the row or bring a removed last line back.
@@ -44,32 +77,24 @@ void deleteToEnd(Editor& ed) {
         return;
     }
     std::string text = ed.doc.line(first);
-    text.resize(std::min(text.size(), static_cast<std::size_t>(s.window.cursorCol - 1)));
+    text.resize(std::min(text.size(), static_cast<std::size_t>(s.window.cursorCol() - 1)));
     ed.doc.setLine(first, std::move(text));
     blankFromCursor(ed);
 }
 
-int cursorLine(const Editor& ed) { return ed.state.window.cursorLine(); }
-
-bool cursorLineAtCapacity(const Editor& ed) { return cursorLine(ed) >= Document::maxLines; }
+bool cursorLineAtCapacity(const Editor& ed) { return ed.state.window.cursorLine() >= Document::maxLines; }
 
 void scrollDown(Editor& ed, int lines) {
     EditorState& s = ed.state;
     commitRow(ed);
-    s.window.topLine += lines;
-    if (lines < s.window.cursorRow) s.window.cursorRow -= lines;
+    s.window.scrollDown(lines);
     redrawWindow(ed);
 }
 
 ResumePoint scrollUp(Editor& ed, int lines) {
     EditorState& s = ed.state;
     commitRow(ed);
-    s.window.topLine -= lines;
-    if (lines > s.window.cursorRow) s.window.cursorRow += lines;
-    // The row number itself is compared with the line count; the redraw
-    // brings a row below 2 back into the window.
-    if (ed.doc.lastLine() < s.window.cursorRow) s.window.cursorRow = ed.doc.lastLine();
-    if (s.window.topLine < 0) s.window.topLine = 0;
+    s.window.scrollUp(lines, ed.doc.lastLine());
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }
