@@ -34,7 +34,7 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     con.newLine();
     con.newLine();
     con.newLine();
-    s.window.setTopLine(0);
+    s.window.setTopLine(Line(0));
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
@@ -63,7 +63,7 @@ void keepingTheHandOff(Editor& ed, Recovery&& recovery) {
     int topLine = s.window.topLine();
     std::optional<std::string> pendingName = s.session.pendingDocumentName;
     recovery();
-    s.window.setTopLine(topLine);
+    s.window.setTopLine(Line(topLine));
     s.session.pendingDocumentName = std::move(pendingName);
 }
 

@@ -91,7 +91,7 @@ LoopPosition runResumePoint(Editor& ed, LoopPosition position) {
     EditorState& s = ed.state;
     switch (position.at) {
     case ResumePoint::restartView:
-        s.window.moveCursor(Window::firstRow, s.layout.leftMargin);
+        s.window.moveCursor(Window::firstRow, Col(s.layout.leftMargin));
         useTextColours(ed);
         ed.console.clear();
         ed.picture.windowClearCount = ed.console.clearCount();

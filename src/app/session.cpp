@@ -110,8 +110,8 @@ void restoreHandOff(Editor& ed) {
     HandOffState state = readHandOffState(ed);
     // A name that may not be used leaves the restored text untitled.
     s.session.pendingDocumentName = acceptableRestoredName(ed, state.documentName) ? state.documentName : "";
-    s.window.setTopLine(std::max(0, state.topLine));
-    s.window.setCursorRow(state.cursorRow);
+    s.window.setTopLine(Line(std::max(0, state.topLine)));
+    s.window.setCursorRow(Row(state.cursorRow));
     if (!state.copyBuffer.empty()) {
         s.copyBuffer = std::move(state.copyBuffer);
         s.block.ready = true;
@@ -157,7 +157,7 @@ void useWorkDirectory(Editor& ed, const std::string& directory) {
 void fitWindowToText(Editor& ed) {
     Window& w = ed.state.window;
     const int row = w.cursorRow();
-    w.setTopLine(std::clamp<int>(w.topLine(), 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1))));
+    w.setTopLine(Line(std::clamp<int>(w.topLine(), 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)))));
 }
 
 void announceRescuedText(Editor& ed) {

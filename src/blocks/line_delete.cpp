@@ -23,7 +23,7 @@ ResumePoint deleteLinesCommand(Editor& ed) {
 }
 
 ResumePoint deleteLineCommand(Editor& ed) {
-    ed.state.window.setCursorCol(1);
+    ed.state.window.setCursorCol(Col(1));
     deleteToEnd(ed);
     return ResumePoint::redisplayStatus;
 }
@@ -56,7 +56,7 @@ ResumePoint clearWorkspaceCommand(Editor& ed) {
         return ResumePoint::redisplayStatus;
     }
     ed.doc.clear();
-    s.window.setTopLine(0);
+    s.window.setTopLine(Line(0));
     s.block.pending = false;
     s.block.shown = false;
     s.session.documentName.clear();

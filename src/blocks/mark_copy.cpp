@@ -23,7 +23,7 @@ void markFirstCorner(Editor& ed) {
     s.block.firstLine = s.block.lastLine = ed.state.window.cursorLine();
     s.block.firstCol = s.block.lastCol = s.window.cursorCol();
     s.block.shown = true;
-    s.window.setCursorCol(s.window.cursorCol() + 1);
+    s.window.setCursorCol(Col(s.window.cursorCol() + 1));
     s.block.status = "MARK:" + signedNumber(s.block.firstLine) + "," + signedNumber(s.block.firstCol);
     s.block.pending = true;
     s.block.ready = false;

@@ -27,7 +27,7 @@ ResumePoint cursorUpCommand(Editor& ed) {
     Window& w = ed.state.window;
     commitRow(ed);
     if (w.cursorRow() > Window::firstRow) {
-        w.setCursorRow(w.cursorRow() - 1);
+        w.setCursorRow(Row(w.cursorRow() - 1));
         return ResumePoint::loopTop;
     }
     return scrollUp(ed, 1);
@@ -41,7 +41,7 @@ ResumePoint cursorDownCommand(Editor& ed) {
     }
     commitRow(ed);
     if (w.cursorRow() < Window::lastRow) {
-        w.setCursorRow(w.cursorRow() + 1);
+        w.setCursorRow(Row(w.cursorRow() + 1));
         return ResumePoint::loopTop;
     }
     scrollDown(ed, 1);
@@ -53,27 +53,27 @@ ResumePoint cursorDownCommand(Editor& ed) {
 ResumePoint cursorLeftCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (s.window.cursorCol() > s.layout.leftMargin) {
-        s.window.setCursorCol(s.window.cursorCol() - 1);
+        s.window.setCursorCol(Col(s.window.cursorCol() - 1));
         return ResumePoint::loopTop;
     }
     // To the end of the line above; a copied line can be longer than the
     // screen is wide, and the cursor stops at its last column.
     int above = static_cast<int>(std::min<std::size_t>(ed.doc.line(ed.state.window.cursorLine() - 1).size(), TypedRow::cells));
-    s.window.setCursorCol(above + 1);
+    s.window.setCursorCol(Col(above + 1));
     return cursorUpCommand(ed);
 }
 
 ResumePoint cursorRightCommand(Editor& ed) {
     EditorState& s = ed.state;
     if (s.window.cursorCol() < s.layout.lineLength) {
-        s.window.setCursorCol(s.window.cursorCol() + 1);
+        s.window.setCursorCol(Col(s.window.cursorCol() + 1));
         return ResumePoint::loopTop;
     }
     if (cursorLineAtCapacity(ed)) {
         ed.console.bell();
         return ResumePoint::loopTop;
     }
-    s.window.setCursorCol(s.layout.leftMargin);
+    s.window.setCursorCol(Col(s.layout.leftMargin));
     return cursorDownCommand(ed);
 }
 
@@ -83,7 +83,7 @@ ResumePoint homeCommand(Editor& ed) {
         storeRowAlways(ed);
         s.window.setCursorRow(Window::firstRow);
     } else {
-        s.window.setCursorCol(s.layout.leftMargin);
+        s.window.setCursorCol(Col(s.layout.leftMargin));
     }
     return ResumePoint::echoCursorCell;
 }
@@ -92,14 +92,14 @@ ResumePoint endCommand(Editor& ed) {
     EditorState& s = ed.state;
     storeRowAlways(ed);
     int length = static_cast<int>(lengthWithoutTrailingBlanks(ed.doc.line(ed.state.window.cursorLine())));
-    s.window.setCursorCol(std::min(length + 1, TypedRow::cells));
+    s.window.setCursorCol(Col(std::min(length + 1, TypedRow::cells)));
     return ResumePoint::awaitKey;
 }
 
 ResumePoint tabCommand(Editor& ed) {
     EditorState& s = ed.state;
     auto next = std::find_if(s.layout.tabStops.begin(), s.layout.tabStops.end(), [&](int stop) { return stop > s.window.cursorCol(); });
-    if (next != s.layout.tabStops.end()) s.window.setCursorCol(*next);
+    if (next != s.layout.tabStops.end()) s.window.setCursorCol(Col(*next));
     return ResumePoint::echoCursorCell;
 }
 
@@ -117,8 +117,8 @@ ResumePoint pageDownCommand(Editor& ed) {
         int top = Document::maxLines - row + 1;
         if (top == s.window.topLine() && row == s.window.cursorRow()) return ResumePoint::loopTop;
         commitRow(ed);
-        s.window.setTopLine(top);
-        s.window.setCursorRow(row);
+        s.window.setTopLine(Line(top));
+        s.window.setCursorRow(Row(row));
         redrawWindow(ed);
         return ResumePoint::redisplayStatus;
     }
@@ -128,7 +128,7 @@ ResumePoint pageDownCommand(Editor& ed) {
 
 ResumePoint topOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.window.setTopLine(0);
+    s.window.setTopLine(Line(0));
     s.window.setCursorRow(Window::firstRow);
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
@@ -143,7 +143,7 @@ ResumePoint unmarkedTopOfFileCommand(Editor& ed) {
 ResumePoint bottomOfFileCommand(Editor& ed) {
     if (ed.doc.lastLine() > Window::rows) {
         EditorState& s = ed.state;
-        s.window.setTopLine(ed.doc.lastLine() - Window::rows);
+        s.window.setTopLine(Line(ed.doc.lastLine() - Window::rows));
         s.window.setCursorRow(Window::lastRow);
     }
     redrawWindow(ed);
@@ -154,10 +154,10 @@ ResumePoint unmarkedBottomOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
     s.block.shown = false;
     commitRow(ed);
-    s.window.setTopLine(std::max(0, ed.doc.lastLine() - pageStep));
+    s.window.setTopLine(Line(std::max(0, ed.doc.lastLine() - pageStep)));
     // The cursor keeps its row unless that row lies past the last line the
     // document can hold.
-    s.window.setCursorRow(std::min<int>(s.window.cursorRow(), Document::maxLines - s.window.topLine() + 1));
+    s.window.setCursorRow(Row(std::min<int>(s.window.cursorRow(), Document::maxLines - s.window.topLine() + 1)));
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }

@@ -171,16 +171,16 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     for (std::size_t j = 0; j < lines.size(); ++j) ed.doc.setLine(first + static_cast<int>(j), std::move(lines[j]));
 
     int line = first + static_cast<int>(linesBefore + piece);
-    s.window.setCursorCol(s.layout.leftMargin + static_cast<int>(col) - 1);
+    s.window.setCursorCol(Col(s.layout.leftMargin + static_cast<int>(col) - 1));
     if (s.window.cursorCol() > s.layout.lineLength) {
         const bool below = line < Document::maxLines;
         line += below ? 1 : 0;
-        s.window.setCursorCol(below ? s.layout.leftMargin : s.layout.lineLength);
+        s.window.setCursorCol(Col(below ? s.layout.leftMargin : s.layout.lineLength));
     }
     Window& w = s.window;
-    if (line > w.topLine() + windowRows) w.setTopLine(line - windowRows);
-    if (line <= w.topLine()) w.setTopLine(line - 1);
-    w.setCursorRow(std::min<int>(line - w.topLine() + 1, Window::lastRow));
+    if (line > w.topLine() + windowRows) w.setTopLine(Line(line - windowRows));
+    if (line <= w.topLine()) w.setTopLine(Line(line - 1));
+    w.setCursorRow(Row(std::min<int>(line - w.topLine() + 1, Window::lastRow)));
     redrawWindow(ed);
     if (taken < pasted.size()) showLeftOut(ed, pasted.size() - taken);
     return ResumePoint::echoCursorCell;

@@ -55,16 +55,16 @@ void joinWithLineAbove(Editor& ed) {
         deleteToEnd(ed);
         int above = length(ed.doc.line(line - 1));
         // Past the line length the cursor would start a word wrap of the line above.
-        s.window.setCursorCol(above + 1 > s.layout.lineLength ? s.layout.leftMargin : above + 1);
+        s.window.setCursorCol(Col(above + 1 > s.layout.lineLength ? s.layout.leftMargin : above + 1));
     } else if (line == 1) {
-        s.window.setCursorCol(1);
+        s.window.setCursorCol(Col(1));
         redrawWindow(ed);
     } else {
         const std::string above = ed.doc.line(line - 1);
         int aboveLength = length(above);
         if (aboveLength + length(current) < s.layout.lineLength) {
             ed.doc.setLine(line - 1, above + current);
-            s.window.setCursorCol(1);
+            s.window.setCursorCol(Col(1));
             deleteToEnd(ed);
         } else {
             int k = std::min(s.layout.lineLength - aboveLength, length(current));
@@ -74,7 +74,7 @@ void joinWithLineAbove(Editor& ed) {
                 ed.doc.setLine(line, current.substr(k));
             }
         }
-        s.window.setCursorCol(aboveLength + 1);
+        s.window.setCursorCol(Col(aboveLength + 1));
         redrawWindow(ed);
     }
     // Every row now pictures its document line.
@@ -84,7 +84,7 @@ void joinWithLineAbove(Editor& ed) {
 ResumePoint upAfterJoin(Editor& ed) {
     Window& w = ed.state.window;
     if (w.cursorRow() == Window::firstRow) return scrollUp(ed, 1);
-    w.setCursorRow(w.cursorRow() - 1);
+    w.setCursorRow(Row(w.cursorRow() - 1));
     return ResumePoint::echoCursorCell;
 }
 
@@ -134,7 +134,7 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     if (len + 1 < s.layout.lineLength) {
         writeAt(ed, s.window.cursorRow(), s.window.cursorCol(), key.bytes());
         ed.console.write(tail);
-        s.window.setCursorCol(s.window.cursorCol() + 1);
+        s.window.setCursorCol(Col(s.window.cursorCol() + 1));
         return InsertOutcome::handled;
     }
 
@@ -171,7 +171,7 @@ InsertOutcome insertCharacter(Editor& ed, PcKey key) {
         openLine(ed, line + 1);
         ed.doc.setLine(line + 1, std::move(carriedLine));
     }
-    s.window.setCursorCol(s.window.cursorCol() + 1);
+    s.window.setCursorCol(Col(s.window.cursorCol() + 1));
     redrawWindow(ed);
     return InsertOutcome::handled;
 }
@@ -180,14 +180,14 @@ void typeOver(Editor& ed, PcKey key) {
     Window& w = ed.state.window;
     writeAt(ed, w.cursorRow(), w.cursorCol(), key.bytes());
     ed.typedRow.markTyped();
-    w.setCursorCol(w.cursorCol() + 1);
+    w.setCursorCol(Col(w.cursorCol() + 1));
 }
 
 ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
     EditorState& s = ed.state;
     if (!roomBelowCursorLine(ed)) {
         // The document is full: the cursor stays on the last column.
-        s.window.setCursorCol(s.layout.lineLength);
+        s.window.setCursorCol(Col(s.layout.lineLength));
         ed.console.moveTo(s.window.cursorRow(), s.window.cursorCol());
         return ResumePoint::loopTop;
     }
@@ -216,7 +216,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
                 if (shown > ed.doc.lastLine()) break;
             }
         }
-        s.window.setCursorRow(s.window.cursorRow() + 1);
+        s.window.setCursorRow(Row(s.window.cursorRow() + 1));
         writeRowText(ed, s.window.cursorRow(), s.layout.leftMargin, carried);
         // Carried text that passes column 79 keeps its end in the new line.
         if (length(carried) + s.layout.leftMargin - 1 > TypedRow::cells) {
@@ -225,16 +225,16 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
         }
         ed.typedRow.markTyped();
         // After the carried text, as far as the row's text cells reach.
-        s.window.setCursorCol(std::min(s.layout.leftMargin + length(carried), TypedRow::cells + 1));
+        s.window.setCursorCol(Col(std::min(s.layout.leftMargin + length(carried), TypedRow::cells + 1)));
         return ResumePoint::echoCursorCell;
     }
 
     openLine(ed, line + 1);
     ed.doc.setLine(line + 1, carried);
-    s.window.setCursorCol(length(carried) + s.layout.leftMargin);
+    s.window.setCursorCol(Col(length(carried) + s.layout.leftMargin));
     scrollDown(ed, wrapScroll);
     // The carried text shows at once on the row the window moved it to.
-    s.window.setCursorRow(wrapEchoRow);
+    s.window.setCursorRow(Row(wrapEchoRow));
     writeRowText(ed, s.window.cursorRow(), 1, carried + " ");
     return ResumePoint::redisplayStatus;
 }
@@ -248,7 +248,7 @@ ResumePoint backspaceCommand(Editor& ed) {
     EditorState& s = ed.state;
     ed.typedRow.markTyped();
     if (s.window.cursorCol() > s.layout.leftMargin) {
-        s.window.setCursorCol(s.window.cursorCol() - 1);
+        s.window.setCursorCol(Col(s.window.cursorCol() - 1));
         const std::string cells = captureRow(ed);
         ed.console.showCursor(false);
         rewriteRowFrom(ed, s.window.cursorCol(), cells, columns(cells, s.window.cursorCol() + 1, length(cells)));
@@ -268,8 +268,8 @@ ResumePoint deleteCharacterCommand(Editor& ed) {
         // row or below the last line the document can hold.
         if (s.window.cursorRow() == Window::lastRow || cursorLineAtCapacity(ed)) return ResumePoint::echoCursorCell;
         commitRow(ed);
-        s.window.setCursorCol(1);
-        s.window.setCursorRow(s.window.cursorRow() + 1);
+        s.window.setCursorCol(Col(1));
+        s.window.setCursorRow(Row(s.window.cursorRow() + 1));
         ed.typedRow.markTyped();
         joinWithLineAbove(ed);
         return upAfterJoin(ed);
@@ -297,7 +297,7 @@ ResumePoint newLineCommand(Editor& ed) {
     ed.doc.setLine(line + 1, std::move(moved));
     redrawWindow(ed);
     ed.typedRow.markStored();
-    s.window.setCursorCol(s.layout.leftMargin);
+    s.window.setCursorCol(Col(s.layout.leftMargin));
     if (s.window.cursorRow() >= Window::lastRow) {
         s.window.setCursorRow(Window::lastRow);
         scrollDown(ed, 1);

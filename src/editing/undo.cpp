@@ -25,9 +25,9 @@ TextPlace placeToShow(const LineChange& lines, TextPlace cursor, int leftMargin)
 void showPlace(Editor& ed, TextPlace place) {
     Window& window = ed.state.window;
     int line = std::clamp(place.line, 1, Document::maxLines);
-    if (line <= window.topLine() || line > window.topLine() + windowRows) window.setTopLine(std::max(0, line - windowRows / 2));
-    window.setCursorRow(line - window.topLine() + 1);
-    window.setCursorCol(place.col);
+    if (line <= window.topLine() || line > window.topLine() + windowRows) window.setTopLine(Line(std::max(0, line - windowRows / 2)));
+    window.setCursorRow(Row(line - window.topLine() + 1));
+    window.setCursorCol(Col(place.col));
 }
 
 ResumePoint step(Editor& ed, bool back) {

@@ -94,7 +94,7 @@ void scrollDown(Editor& ed, int lines) {
 ResumePoint scrollUp(Editor& ed, int lines) {
     EditorState& s = ed.state;
     commitRow(ed);
-    s.window.scrollUp(lines, ed.doc.lastLine());
+    s.window.scrollUp(lines, Line(ed.doc.lastLine()));
     redrawWindow(ed);
     return ResumePoint::redisplayStatus;
 }

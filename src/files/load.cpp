@@ -28,8 +28,8 @@ constexpr const char* notFoundTune = "p2p2a64";
 // and the cursor at the top left.
 void resumeEditing(Editor& ed) {
     redrawWindow(ed);
-    ed.state.window.setCursorCol(ed.state.layout.leftMargin);
-    ed.state.window.setCursorRow(2);
+    ed.state.window.setCursorCol(Col(ed.state.layout.leftMargin));
+    ed.state.window.setCursorRow(Row(2));
 }
 
 // The text of an entry as listed: up to its first ".".

@@ -81,7 +81,7 @@ ResumePoint justifyCommand(Editor& ed) {
     writeLaidOutRow(ed, laidOut);
     // Right after the text, which ends one column short of the line length,
     // so that no word wrap follows.
-    s.window.setCursorCol(static_cast<int>(laidOut.size()) + 1);
+    s.window.setCursorCol(Col(static_cast<int>(laidOut.size()) + 1));
     return ResumePoint::echoCursorCell;
 }
 
@@ -94,7 +94,7 @@ ResumePoint centreCommand(Editor& ed) {
     int pad = roundHalfEven((textWidth(s) - len) / 2.0 + (s.layout.leftMargin - 1));
     const std::string laidOut = std::string(pad, ' ') + text;
     writeLaidOutRow(ed, laidOut);
-    s.window.setCursorCol(static_cast<int>(laidOut.size()) + 1);
+    s.window.setCursorCol(Col(static_cast<int>(laidOut.size()) + 1));
     return ResumePoint::echoCursorCell;
 }
 

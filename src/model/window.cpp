@@ -11,39 +11,39 @@ void Window::checkRules() const {
     assert(cursorCol_ >= 1 && cursorCol_ <= lastCol);
 }
 
-void Window::setTopLine(int top) {
-    topLine_ = Line(std::max(top, 0));
+void Window::setTopLine(Line top) {
+    topLine_ = Line(std::max<int>(top, 0));
     checkRules();
 }
 
-void Window::setCursorRow(int row) {
-    cursorRow_ = Row(std::clamp(row, static_cast<int>(firstRow), static_cast<int>(lastRow)));
+void Window::setCursorRow(Row row) {
+    cursorRow_ = Row(std::clamp<int>(row, firstRow, lastRow));
     checkRules();
 }
 
-void Window::setCursorCol(int col) {
-    cursorCol_ = Col(std::clamp(col, 1, static_cast<int>(lastCol)));
+void Window::setCursorCol(Col col) {
+    cursorCol_ = Col(std::clamp<int>(col, 1, lastCol));
     checkRules();
 }
 
 void Window::keepColumnWithin(int leftMargin, int lineLength) {
-    if (cursorCol_ < leftMargin || cursorCol_ > lineLength) setCursorCol(leftMargin);
+    if (cursorCol_ < leftMargin || cursorCol_ > lineLength) setCursorCol(Col(leftMargin));
 }
 
 void Window::scrollDown(int lines) {
     int row = cursorRow_;
     if (lines < row) row -= lines;
-    setTopLine(topLine_ + lines);
-    setCursorRow(row);
+    setTopLine(Line(topLine_ + lines));
+    setCursorRow(Row(row));
 }
 
-void Window::scrollUp(int lines, int lastLine) {
+void Window::scrollUp(int lines, Line lastLine) {
     int row = cursorRow_;
     if (lines > row) row += lines;
     // The row number itself is compared with the line count.
     if (lastLine < row) row = lastLine;
-    setTopLine(std::max(0, topLine_ - lines));
-    setCursorRow(row);
+    setTopLine(Line(std::max(0, topLine_ - lines)));
+    setCursorRow(Row(row));
 }
 
 }  // namespace okupad

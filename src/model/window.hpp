@@ -23,10 +23,10 @@ public:
 
     // A row outside the window is brought back to its nearest text row, a
     // column to the screen, a top line above the document to the first.
-    void setTopLine(int top);
-    void setCursorRow(int row);
-    void setCursorCol(int col);
-    void moveCursor(int row, int col) {
+    void setTopLine(Line top);
+    void setCursorRow(Row row);
+    void setCursorCol(Col col);
+    void moveCursor(Row row, Col col) {
         setCursorRow(row);
         setCursorCol(col);
     }
@@ -39,7 +39,7 @@ public:
     void scrollDown(int lines);
     // The window moves up by `lines`: the cursor keeps its line where it
     // can, but not below the row numbered as the document's line count.
-    void scrollUp(int lines, int lastLine);
+    void scrollUp(int lines, Line lastLine);
 
 private:
     void checkRules() const;

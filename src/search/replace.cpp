@@ -30,8 +30,8 @@ public:
                 if (prompting_ && !askYesNo(ed_, "CONTINUE SAME REPLACE")) return ResumePoint::redisplayStatus;
             }
             if (s_.window.topLine() + 22 > ed_.doc.lastLine()) return ResumePoint::redisplayStatus;
-            s_.window.setTopLine(std::min(s_.window.topLine() + 22, ed_.doc.lastLine()));
-            s_.window.setCursorRow(1);
+            s_.window.setTopLine(Line(std::min(s_.window.topLine() + 22, ed_.doc.lastLine())));
+            s_.window.setCursorRow(Row(1));
             redrawWindow(ed_);
         }
     }

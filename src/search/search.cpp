@@ -34,20 +34,20 @@ Match findFrom(const Document& doc, const std::string& text, int from) {
 // text typed at the prompt, not of the search string itself.
 void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     EditorState& s = ed.state;
-    s.window.setTopLine(m.line / 11 * 11);
-    if (s.window.topLine() >= m.line) s.window.setTopLine(m.line - 1);
+    s.window.setTopLine(Line(m.line / 11 * 11));
+    if (s.window.topLine() >= m.line) s.window.setTopLine(Line(m.line - 1));
     useTextColours(ed);
     ed.console.clear();
     for (int row = Window::firstRow, line = s.window.topLine() + 1; row <= Window::lastRow && line <= ed.doc.lastLine();
          ++row, ++line)
         drawDocumentRow(ed, row, line);
-    s.window.setCursorRow(m.line - s.window.topLine() + 1);
-    s.window.setCursorCol(m.col);
+    s.window.setCursorRow(Row(m.line - s.window.topLine() + 1));
+    s.window.setCursorCol(Col(m.col));
     useMarkColours(ed);
     writeRowText(ed, s.window.cursorRow(), m.col, s.lastSearch);
     writeAt(ed, 1, 15, "Line " + numberItem(m.line));
     useTextColours(ed);
-    s.window.setCursorCol(m.col + static_cast<int>(typedLength));
+    s.window.setCursorCol(Col(m.col + static_cast<int>(typedLength)));
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ ResumePoint searchCommand(Editor& ed) {
     for (;;) {
         Match m = findFrom(ed.doc, s.lastSearch, from);
         if (m.line == 0) {
-            s.window.setTopLine(std::max(1, ed.doc.lastLine() - 22));
+            s.window.setTopLine(Line(std::max(1, ed.doc.lastLine() - 22)));
             ed.console.showCursor(false);
             writeAt(ed, 25, 1, std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
             ed.sound.play("p2p2");

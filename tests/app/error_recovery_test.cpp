@@ -45,8 +45,8 @@ TEST(ErrorRecovery, ResumesWithTheWindowFromLineOne) {
     TestEditor t;
     t.start();
     fillDocument(t.ed, 40);
-    t.ed.state.window.setTopLine(10);
-    t.ed.state.window.setCursorRow(7);
+    t.ed.state.window.setTopLine(Line(10));
+    t.ed.state.window.setCursorRow(Row(7));
     t.keys.add("ok<Enter>");
     EXPECT_EQ(errorRecovery(t.ed, 76, 5101), ResumePoint::redisplayStatus);
     EXPECT_EQ(t.ed.state.window.topLine(), 0);
@@ -145,8 +145,8 @@ TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     t.start();
     fillDocument(t.ed, 2);
     redrawWindow(t.ed);
-    t.ed.state.window.setCursorRow(3);
-    t.ed.state.window.setCursorCol(7);
+    t.ed.state.window.setCursorRow(Row(3));
+    t.ed.state.window.setCursorCol(Col(7));
     t.ed.console.moveTo(t.ed.state.window.cursorRow(), 7);
     t.send(" typed");
     rescueAfterHangUp(t.ed);
@@ -159,8 +159,8 @@ TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
     t.start();
     fillDocument(t.ed, 5);
     redrawWindow(t.ed);
-    t.ed.state.window.setCursorRow(4);
-    t.ed.state.window.setCursorCol(7);
+    t.ed.state.window.setCursorRow(Row(4));
+    t.ed.state.window.setCursorCol(Col(7));
     t.ed.console.moveTo(t.ed.state.window.cursorRow(), 7);
     t.send(" typed");
     // The error screen replaces the window while the row is still unstored.

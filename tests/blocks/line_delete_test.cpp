@@ -222,7 +222,7 @@ TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     EditorState& s = t.ed.state;
     s.session.documentName = "LESSON.OKU";
     s.session.fileName = "LESSON.OKU";
-    s.window.setTopLine(10);
+    s.window.setTopLine(Line(10));
     s.block.pending = true;
     s.block.ready = true;
     s.copyBuffer = {"kept"};

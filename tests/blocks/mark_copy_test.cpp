@@ -114,7 +114,7 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     };
     placeCursor(t, 2, 1);
     t.send("<F9>");
-    t.ed.state.window.setTopLine(140);
+    t.ed.state.window.setTopLine(Line(140));
     placeCursor(t, 11, 4);
     t.send("<F9>");
     const EditorState& s = t.ed.state;
@@ -128,7 +128,7 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     EXPECT_EQ(warningCell.fg, 0);
     EXPECT_EQ(warningCell.bg, 15);
     EXPECT_EQ(t.row(24), menu6) << "the redraw after the command removes the warning";
-    t.ed.state.window.setTopLine(90);
+    t.ed.state.window.setTopLine(Line(90));
     redrawWindow(t.ed);
     EXPECT_TRUE(marked(11, 1));  // line 100
     EXPECT_FALSE(marked(12, 1));
@@ -223,7 +223,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1499);
     EXPECT_EQ(t.ed.doc.line(1), "text");
 
-    s.window.setTopLine(1497);  // the cursor's row 2 is line 1498
+    s.window.setTopLine(Line(1497));  // the cursor's row 2 is line 1498
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);
     t.send("<^C>");
@@ -234,7 +234,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     EXPECT_EQ(t.ed.doc.line(1500), "C ");
     EXPECT_EQ(t.ed.doc.usedSlots(), 1500);
 
-    s.window.setTopLine(1500);  // row 2 is line 1501: nothing fits
+    s.window.setTopLine(Line(1500));  // row 2 is line 1501: nothing fits
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);
     t.send("<^C><F10>");

@@ -32,9 +32,9 @@ protected:
     // Puts the window and the cursor at a position, as a redraw leaves them.
     void at(int topLine, int row, int col) {
         EditorState& s = t.ed.state;
-        s.window.setTopLine(topLine);
-        s.window.setCursorRow(row);
-        s.window.setCursorCol(col);
+        s.window.setTopLine(Line(topLine));
+        s.window.setCursorRow(Row(row));
+        s.window.setCursorCol(Col(col));
         redrawWindow(t.ed);
         t.ed.console.moveTo(s.window.cursorRow(), s.window.cursorCol());
     }

@@ -244,7 +244,7 @@ TEST_F(Editing, BackspaceJoinKeepsWhatWasTypedOnTheRow) {
 
 TEST_F(Editing, BackspaceOnTheTopRowScrollsUp) {
     loadLines(t, {"1", "2", "3", "4", "5", "6"});
-    t.ed.state.window.setTopLine(3);
+    t.ed.state.window.setTopLine(Line(3));
     redrawWindow(t.ed);
     placeCursor(t, 2, 1);  // line 4
     t.send("<BS>");
@@ -417,7 +417,7 @@ class FullDocument : public Editing {
 protected:
     void fill(int lines) {
         loadLines(t, std::vector<std::string>(lines, "aaaa bbbb cccc"));
-        t.ed.state.window.setTopLine(lines - 10);
+        t.ed.state.window.setTopLine(Line(lines - 10));
         redrawWindow(t.ed);
     }
 };
@@ -538,7 +538,7 @@ TEST(EditingProperty, RandomEditingKeysNearTheCapacityKeepTheDocumentWithinItsLi
         std::vector<std::string> lines;
         for (int n = 0; n < 1485; ++n) lines.push_back(std::string(pick(40), 'w') + " end");
         loadLines(t, lines);
-        s.window.setTopLine(1470);
+        s.window.setTopLine(Line(1470));
         redrawWindow(t.ed);
         placeCursor(t, 10, 1);
         for (int k = 0; k < 3000; ++k) {

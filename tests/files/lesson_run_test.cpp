@@ -35,8 +35,8 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     EditorState& s = t.ed.state;
     fillDocument(t.ed, {"First line", "", "  indented \xb0 and trailing  "});
     s.session.documentName = c.documentName;
-    s.window.setTopLine(c.topLine);
-    s.window.setCursorRow(c.cursorRow);
+    s.window.setTopLine(Line(c.topLine));
+    s.window.setCursorRow(Row(c.cursorRow));
     s.copyBuffer = c.copyBuffer;
     t.send("<^G>");
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.stateFile);

@@ -104,8 +104,8 @@ TEST(Chooser, EndAndEditLeaveTheDocumentAndResetTheCursor) {
         TestEditor t;
         t.start();
         fill(t.ed, 3);
-        t.ed.state.window.setCursorRow(4);
-        t.ed.state.window.setCursorCol(5);
+        t.ed.state.window.setCursorRow(Row(4));
+        t.ed.state.window.setCursorCol(Col(5));
         t.send(std::string("<F5>") + answer + "<Enter>");
         EXPECT_EQ(t.ed.doc.lastLine(), 3);
         EXPECT_EQ(t.console.cursorRow(), 2);
@@ -178,7 +178,7 @@ TEST(Load, AMissingOrEmptyFileIsNotFound) {
         t.sound.onPlay = [&] { row25 = t.row(25); };
         t.start();
         fill(t.ed, 2);
-        t.ed.state.window.setCursorRow(3);
+        t.ed.state.window.setCursorRow(Row(3));
         t.send(std::string("<F5>3<Enter>") + name + "<Enter>");
         EXPECT_EQ(row25.substr(39), std::string("File ") + name + " not found" + std::string(26 - std::strlen(name), ' '))
             << name;

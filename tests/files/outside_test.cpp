@@ -20,7 +20,7 @@ class OutsideProgram : public ::testing::TestWithParam<OutsideCase> {};
 TEST_P(OutsideProgram, RunsAndReturnsToTheDocument) {
     TestEditor t;
     t.start("abc");
-    t.ed.state.window.setCursorCol(3);
+    t.ed.state.window.setCursorCol(Col(3));
     t.send(GetParam().key);
     EXPECT_EQ(t.processes.commands, GetParam().commands);
     EXPECT_EQ(t.processes.shells, GetParam().shells);

@@ -33,8 +33,8 @@ void fillAt(TestEditor& t, const std::vector<std::string>& lines, int cursorLine
     t.start();
     t.ed.doc = documentOf(lines);
     t.ed.state.layout.lineLength = lineLength;
-    t.ed.state.window.setCursorRow(cursorLine + 1);
-    t.ed.state.window.setCursorCol(4);
+    t.ed.state.window.setCursorRow(Row(cursorLine + 1));
+    t.ed.state.window.setCursorCol(Col(4));
     redrawWindow(t.ed);
     t.send("<^F>");
 }
@@ -196,8 +196,8 @@ TEST(Fill, StoresTheCursorRowBeforeFilling) {
     t.start();
     t.ed.doc = documentOf({"one", "two"});
     redrawWindow(t.ed);
-    t.ed.state.window.setCursorRow(3);
-    t.ed.state.window.setCursorCol(5);
+    t.ed.state.window.setCursorRow(Row(3));
+    t.ed.state.window.setCursorCol(Col(5));
     t.ed.console.moveTo(3, 5);
     t.send("extra<^F>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two extra "}));

@@ -255,7 +255,7 @@ TEST(Centre, ATextWiderThanTheWidthIsLeftAlone) {
     TestEditor t;
     t.start();
     t.ed.state.layout.lineLength = 30;
-    t.ed.state.window.setCursorCol(5);
+    t.ed.state.window.setCursorCol(Col(5));
     std::string text = " " + std::string(31, 'w');
     showRow(t, text);
     EXPECT_EQ(centreCommand(t.ed), ResumePoint::echoCursorCell);

@@ -20,7 +20,7 @@ TEST(Screen, EndMarkerFollowsTheDocument) {
     EXPECT_EQ(t.row(2).substr(0, 5), "one  ");
     EXPECT_EQ(t.cell(4, 80).ch, 27);
     // Typing on row 6 and storing it makes line 4 an empty part of the document.
-    t.ed.state.window.setCursorRow(6);
+    t.ed.state.window.setCursorRow(Row(6));
     t.ed.console.moveTo(6, 1);
     t.ed.console.write("x");
     t.ed.typedRow.markTyped();
@@ -108,12 +108,12 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
 TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     TestEditor t{FileStore::memory};
     t.start();
-    t.ed.state.window.setTopLine(4);
-    t.ed.state.window.setCursorCol(10);
+    t.ed.state.window.setTopLine(Line(4));
+    t.ed.state.window.setCursorCol(Col(10));
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  5 , 10     37 K ");
-    t.ed.state.window.setTopLine(0);
-    t.ed.state.window.setCursorRow(2);
+    t.ed.state.window.setTopLine(Line(0));
+    t.ed.state.window.setCursorRow(Row(2));
     updateStatusNumbers(t.ed);
     EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10     37 K ");
     for (int n = 1; n <= 500; ++n) t.ed.doc.setLine(n, std::string(79, 'x'));
@@ -137,8 +137,8 @@ TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
 TEST(Screen, StoringPastTheLastSlotIsRefused) {
     TestEditor t{FileStore::memory};
     t.start();
-    t.ed.state.window.setTopLine(1499);
-    t.ed.state.window.setCursorRow(3);
+    t.ed.state.window.setTopLine(Line(1499));
+    t.ed.state.window.setCursorRow(Row(3));
     try {
         storeRow(t.ed);
         FAIL();

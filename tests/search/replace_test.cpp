@@ -15,7 +15,7 @@ constexpr const char* question = "(R)eplace (S)kip (E)nd (N)o more prompting (P)
 void showDocument(TestEditor& t, const std::vector<std::string>& lines, int topLine = 0) {
     for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
     t.ed.doc.setLastLine(static_cast<int>(lines.size()));
-    t.ed.state.window.setTopLine(topLine);
+    t.ed.state.window.setTopLine(Line(topLine));
     redrawWindow(t.ed);
 }
 
@@ -67,7 +67,7 @@ TEST(Replace, EndRedrawsTheRowWithoutTheHighlightAndLeavesTheWindow) {
     TestEditor t{FileStore::memory};
     t.start();
     showDocument(t, {"a cat here"});
-    t.ed.state.window.setCursorCol(6);
+    t.ed.state.window.setCursorCol(Col(6));
     t.send("<^R>cat/dog<Enter>E");
     EXPECT_EQ(t.cell(2, 3).bg, 0);
     EXPECT_EQ(t.ed.doc.line(1), "a cat here");
@@ -146,7 +146,7 @@ TEST(Replace, ReachingTheLineLengthSplitsAtTheLastBlank) {
     TestEditor t{FileStore::memory};
     t.start();
     t.ed.state.layout.lineLength = 20;
-    t.ed.state.window.setCursorCol(3);
+    t.ed.state.window.setCursorCol(Col(3));
     showDocument(t, {"aaaa bbbb cccc dd x", "aaaa bbbb cccc dd y", "last"});
     t.send("<^R>x/yz<Enter>R");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"aaaa bbbb cccc dd ", "yz", "aaaa bbbb cccc dd y", "last"}));

@@ -107,7 +107,7 @@ TEST(Search, NoMatchInAShortDocumentLeavesLineOneAboveTheWindow) {
     TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 10);
-    t.ed.state.window.setCursorCol(3);
+    t.ed.state.window.setCursorCol(Col(3));
     t.send("<^S>absent<Enter>");
     EditorState& s = t.ed.state;
     EXPECT_EQ(s.window.topLine(), 1);
@@ -167,7 +167,7 @@ TEST(Search, CountsCaseAndStartsAtTheCursorLine) {
     TestEditor t{FileStore::memory};
     t.start();
     showNumberedDocument(t, 30, {{2, "word"}, {6, "Word"}, {9, "a word"}});
-    t.ed.state.window.setCursorRow(4);  // line 3
+    t.ed.state.window.setCursorRow(Row(4));  // line 3
     t.send("<^S>word<Enter>");
     EXPECT_EQ(t.row(1).substr(14, 8), "Line  9 ");
 }

@@ -28,8 +28,8 @@ inline std::vector<std::string> documentLines(const Document& doc) {
 
 // The cursor at (row, col), on the screen and in the state.
 inline void placeCursor(TestEditor& t, int row, int col) {
-    t.ed.state.window.setCursorRow(row);
-    t.ed.state.window.setCursorCol(col);
+    t.ed.state.window.setCursorRow(Row(row));
+    t.ed.state.window.setCursorCol(Col(col));
     t.ed.console.moveTo(row, col);
 }
 
