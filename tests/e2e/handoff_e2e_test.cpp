@@ -115,8 +115,11 @@ TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
     EXPECT_FALSE(dir.exists("OKUPASS.ACE"));
     // What is saved afterwards is what the next start opens, under its own name.
     tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (NONAME.OKU):")) << tmux.screen()[24];
     tmux.type("MINE");
-    tmux.keys({"Enter", "Q"});
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit")) << tmux.screen()[24];
+    tmux.keys({"Q"});
     ASSERT_TRUE(tmux.waitFor([&](const auto&) { return tmux.paneDead() && dir.exists("MINE.OKU"); }));
     TmuxSession again(dir.path(), command(" mine"));
     ASSERT_TRUE(again.waitForText("<MINE.OKU>"));
@@ -133,7 +136,13 @@ TEST_F(OutsidePrograms, ALongLineComesBackWholeFromALessonRun) {
         return !dir.exists("OKUPASS.ACE") && rows[0].find("<LESSON1.OKU>") != std::string::npos;
     }));
     EXPECT_EQ(dir.read("OKUBUFF.ACE"), lesson);
-    tmux.keys({"F7", "Enter", "R", "Y"});
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (LESSON1.OKU):")) << tmux.screen()[24];
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit")) << tmux.screen()[24];
+    tmux.keys({"R"});
+    ASSERT_TRUE(tmux.waitForText("LESSON1.OKU exists. Replace (Y/N)")) << tmux.screen()[24];
+    tmux.keys({"Y"});
     ASSERT_TRUE(tmux.waitFor([&](const auto&) { return dir.exists("LESSON1.BAK") && dir.read("LESSON1.OKU") == lesson; }))
         << dir.read("LESSON1.OKU");
 }

@@ -2,9 +2,10 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
-#include <thread>
+#include <vector>
 
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
@@ -78,8 +79,7 @@ TEST_F(HangUp, ClosingTheTerminalWritesTheText) {
     ASSERT_TRUE(tmux.waitForText(" 1 , 28 "));
     tmux.tmux("kill-pane -t 0");
     const std::string expected = "Typed into a closing window\r\n";
-    for (int i = 0; i < 100 && dir.read("file2.BUF") != expected; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    tmux.waitFor([&](const std::vector<std::string>&) { return dir.read("file2.BUF") == expected; });
     EXPECT_EQ(dir.read("file2.BUF"), expected);
 }
 

@@ -36,7 +36,13 @@ TEST_F(SaveFaultsEndToEnd, AFileSizeLimitFailsTheSaveAndKeepsTheLesson) {
                                      editorBinary() + " lesson; echo \"ended $?\"; sleep 60'");
     ASSERT_TRUE(tmux.waitForText("<LESSON.OKU>"));
     tmux.type("changed ");
-    tmux.keys({"F7", "Enter", "r", "y"});
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (LESSON.OKU):")) << tmux.tmux("capture-pane -p");
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit")) << tmux.tmux("capture-pane -p");
+    tmux.keys({"r"});
+    ASSERT_TRUE(tmux.waitForText("LESSON.OKU exists. Replace (Y/N)")) << tmux.tmux("capture-pane -p");
+    tmux.keys({"y"});
     ASSERT_TRUE(tmux.waitForText("Error  61   Ref: 5109")) << tmux.tmux("capture-pane -p");
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.waitForText("Error saving. The text could not be saved anywhere."))

@@ -35,7 +35,12 @@ TEST_P(FifoInPlaceOfAFile, IsTakenAsMissing) {
     ASSERT_TRUE(tmux.waitForText(c.shown)) << tmux.tmux("capture-pane -p");
     tmux.type("x");
     EXPECT_TRUE(tmux.waitForText(" 1 , 2 "));
-    tmux.keys({"Escape", "n", "y"});
+    // Each answer waits for its question: a key close behind Esc would be read with it as one ALT key.
+    tmux.keys({"Escape"});
+    ASSERT_TRUE(tmux.waitForText("Save document (Y/n) Yes")) << tmux.tmux("capture-pane -p");
+    tmux.type("n");
+    ASSERT_TRUE(tmux.waitForText("Exit OKUPAD (y/N) No")) << tmux.tmux("capture-pane -p");
+    tmux.type("y");
     EXPECT_TRUE(tmux.waitForText("ended 0")) << tmux.tmux("capture-pane -p");
 }
 

@@ -20,7 +20,9 @@ TEST(TuneEndToEnd, AKeyTypedWhileATunePlaysEndsItAndCounts) {
     dir.write("OLD.OKU", "old text\r\n");
     TmuxSession tmux(dir.path(), "env OKUPAD_TEMPO=1 " + editorBinary() + " old");
     ASSERT_TRUE(tmux.waitForText("<OLD.OKU>"));
-    tmux.keys({"F7", "Enter"});
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (OLD.OKU):")) << tmux.screen()[24];
+    tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
     tmux.keys({"r"});
     ASSERT_TRUE(tmux.waitForText("OLD.OKU exists. Replace (Y/N)"));

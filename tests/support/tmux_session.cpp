@@ -71,15 +71,11 @@ std::string TmuxSession::tmux(const std::string& arguments) {
 }
 
 void TmuxSession::keys(const std::vector<std::string>& tmuxKeys) {
-    for (const std::string& key : tmuxKeys) {
-        tmux("send-keys -t 0 " + key);
-        pause();
-    }
+    for (const std::string& key : tmuxKeys) tmux("send-keys -t 0 " + key);
 }
 
 void TmuxSession::type(const std::string& text) {
     tmux("send-keys -t 0 -l " + quote(text));
-    pause();
 }
 
 std::vector<std::string> TmuxSession::screen() {
@@ -138,7 +134,6 @@ int TmuxSession::editorPid() {
 
 void TmuxSession::resize(int cols, int rows) {
     tmux("resize-window -t 0 -x " + std::to_string(cols) + " -y " + std::to_string(rows));
-    pause();
 }
 
 void TmuxSession::paste(const std::string& bytes) {
@@ -147,7 +142,6 @@ void TmuxSession::paste(const std::string& bytes) {
     // -r: the line feeds go as they are, not turned into carriage returns.
     tmux("load-buffer -b paste " + quote(file.string()) + " \\; paste-buffer -p -r -d -b paste -t 0");
     std::filesystem::remove(file);
-    pause();
 }
 
 bool TmuxSession::bellRung() { return tmux("display-message -p -t 0 '#{window_bell_flag}'") == "1\n"; }

@@ -16,6 +16,9 @@ public:
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
 
+    // Keys go at once, with no pause: a key that answers what an earlier key
+    // brings up is sent after waiting for it, or it may arrive too soon (a key
+    // close behind Esc is read with it as an ALT key).
     void keys(const std::vector<std::string>& tmuxKeys);  // tmux key names: Enter, F7, C-k, Up ...
     void type(const std::string& text);                    // literal text
     std::vector<std::string> screen();                     // 25 rows as UTF-8
