@@ -842,17 +842,17 @@ def median_ms(record):
 # terminal needs; ("peer", name, f) at most f times that peer in the same round.
 FIGURES = [
     # key, label, format, goals
-    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", [("limit", 1.03), ("peer", "vim", 1.0)]),
-    ("insert_bytes_per_key", "bytes/key, inserting, end-arrow row", "%.1f", [("limit", 1.05)]),
-    ("insert_free_bytes_per_key", "bytes/key, inserting, other row", "%.1f", [("limit", 1.05)]),
+    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", [("limit", 1.02), ("peer", "vim", 1.0)]),
+    ("insert_bytes_per_key", "bytes/key, inserting, end-arrow row", "%.1f", [("limit", 1.02)]),
+    ("insert_free_bytes_per_key", "bytes/key, inserting, other row", "%.1f", [("limit", 1.02)]),
     ("scroll_bytes_per_line", "bytes per one-line scroll (Down)", "%.1f", [("limit", 1.02)]),
-    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", []),
+    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", [("limit", 1.02)]),
     ("pgdn_bytes_per_line", "bytes per line scrolled by PgDn", "%.1f", [("limit", 1.02)]),
     ("topbottom_bytes_per_key", "bytes/key, top/bottom of document", "%.0f", [("limit", 1.02)]),
-    ("search_bytes", "bytes, search to the last line", "%.0f", [("limit", 1.1)]),
+    ("search_bytes", "bytes, search to the last line", "%.0f", [("limit", 1.02)]),
     ("burst_100kb_bytes", "bytes, 100 KB typed in one burst", "%.0f", []),
     ("burst_1mb_bytes", "bytes, 1 MB typed in one burst", "%.0f", [("max", 20000)]),
-    ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.1)]),
+    ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.02)]),
     ("key_ms", "key to last byte, median (ms)", "%.3f", [("peer", "before", 1.0)]),
     ("insert_ms", "  inserting (ms)", "%.3f", []),
     ("typeover_ms", "  typing on an empty row (ms)", "%.3f", []),
