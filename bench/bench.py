@@ -50,6 +50,9 @@ cold early late simple careful patient friendly clever happy brave quiet loud
 """.split()
 
 SEED = 1500
+# The long lesson the typing scenarios run on: below the 1500 lines okupad
+# holds, so that the lines typing adds are not refused.
+TYPING_LINES = 1400
 
 
 def make_lesson(lines=1500, seed=SEED):
@@ -628,11 +631,10 @@ class Bench:
             fig["load_ms"], fig["load_bytes"] = ms(loaded[1]), loaded[0]
             steps, measured, target = profile.save
             path = os.path.join(work, target)
-            if os.path.exists(path):
-                os.utime(path, (946684800, 946684800))
             session.steps(steps, self.quiet)
+            before = file_state(path)
             saved = session.key(measured, self.slow_quiet)
-            if os.path.exists(path) and os.stat(path).st_mtime > 946684800 and os.path.getsize(path) > 90000:
+            if written(path, before) and os.path.getsize(path) > 90000:
                 fig["save_ms"], fig["save_bytes"] = ms(saved[1]), saved[0]
             else:
                 fig["notes"].append("the save did not write the lesson")
@@ -706,10 +708,10 @@ class Bench:
             if session.screen.contains(lesson[0][:24]):
                 fig["load_%d" % size] = ms(loaded[1])
                 path = os.path.join(work, "LESSON.OKU")
-                os.utime(path, (946684800, 946684800))
                 session.steps(["<f7>", "<enter>", "R"], self.quiet)
+                before = file_state(path)
                 saved = session.key("Y", self.slow_quiet)
-                if os.stat(path).st_mtime > 946684800:
+                if written(path, before):
                     fig["save_%d" % size] = ms(saved[1])
                 else:
                     fig["notes"].append("%d lines: the save did not write the lesson" % size)
@@ -728,7 +730,7 @@ class Bench:
                 fig["notes"].append("%d lines: replace-all did not replace" % size)
             self.finish(session, work)
 
-            # The lesson is one paragraph: CTRL-F fills all of it.
+            # The lesson is one paragraph: CTRL-F fills its first 100 lines (a fill stops there).
             session, work, _ = self.start(profile, files, ["LESSON.OKU"], shown)
             before = session.screen.text(1)
             filled = session.key("\x06", self.slow_quiet)
@@ -738,7 +740,9 @@ class Bench:
                 fig["notes"].append("%d lines: the fill did not change the text" % size)
             self.finish(session, work)
 
-            self.undo_session(profile, lesson, size, fig)
+            # Typing needs room to grow: a full document refuses new lines.
+            typed = min(size, TYPING_LINES)
+            self.undo_session(profile, lesson if typed == size else make_lesson(typed)[0], typed, fig)
 
         for count in (20, 2000):
             files = [("L%04d.OKU" % i, [SHORT_LINE]) for i in range(1, count + 1)]
@@ -805,6 +809,24 @@ class Bench:
             fig["undo_rss_%d" % size] = (peak - plain) / 1024
 
 
+def file_state(path):
+    """What shows that a file was written: its inode, times and size; None
+    while there is no file."""
+    try:
+        st = os.stat(path)
+    except FileNotFoundError:
+        return None
+    return st.st_ino, st.st_mtime_ns, st.st_ctime_ns, st.st_size
+
+
+def written(path, before):
+    """Whether `path` was written since `before` (file_state) was taken. The
+    file keeps the time the editor saw when it read it, so that an editor that
+    asks about a file changed by someone else has nothing to ask."""
+    after = file_state(path)
+    return after is not None and after != before
+
+
 def ms(seconds):
     return None if seconds is None else seconds * 1000
 
@@ -820,17 +842,17 @@ def median_ms(record):
 # terminal needs; ("peer", name, f) at most f times that peer in the same round.
 FIGURES = [
     # key, label, format, goals
-    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", [("limit", 1.03), ("peer", "vim", 1.0)]),
-    ("insert_bytes_per_key", "bytes/key, inserting, end-arrow row", "%.1f", [("limit", 1.05)]),
-    ("insert_free_bytes_per_key", "bytes/key, inserting, other row", "%.1f", [("limit", 1.05)]),
+    ("typeover_bytes_per_key", "bytes/key, typing on an empty row", "%.1f", [("limit", 1.02), ("peer", "vim", 1.0)]),
+    ("insert_bytes_per_key", "bytes/key, inserting, end-arrow row", "%.1f", [("limit", 1.02)]),
+    ("insert_free_bytes_per_key", "bytes/key, inserting, other row", "%.1f", [("limit", 1.02)]),
     ("scroll_bytes_per_line", "bytes per one-line scroll (Down)", "%.1f", [("limit", 1.02)]),
-    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", []),
+    ("down_bytes_per_key", "bytes/key, Down x200 overall", "%.1f", [("limit", 1.02)]),
     ("pgdn_bytes_per_line", "bytes per line scrolled by PgDn", "%.1f", [("limit", 1.02)]),
     ("topbottom_bytes_per_key", "bytes/key, top/bottom of document", "%.0f", [("limit", 1.02)]),
-    ("search_bytes", "bytes, search to the last line", "%.0f", [("limit", 1.1)]),
+    ("search_bytes", "bytes, search to the last line", "%.0f", [("limit", 1.02)]),
     ("burst_100kb_bytes", "bytes, 100 KB typed in one burst", "%.0f", []),
     ("burst_1mb_bytes", "bytes, 1 MB typed in one burst", "%.0f", [("max", 20000)]),
-    ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.1)]),
+    ("paste_1mb_bytes", "bytes, bracketed paste of 1 MB", "%.0f", [("limit", 1.02)]),
     ("key_ms", "key to last byte, median (ms)", "%.3f", [("peer", "before", 1.0)]),
     ("insert_ms", "  inserting (ms)", "%.3f", []),
     ("typeover_ms", "  typing on an empty row (ms)", "%.3f", []),
@@ -858,11 +880,28 @@ SCALING = [
     ("saving (ms)", "save_%d", (100, 1500), []),
     ("search to the last line (ms)", "search_%d", (100, 1500), []),
     ("replacing every match (ms)", "replace_%d", (100, 1500), []),
-    ("filling the lesson as one paragraph (ms)", "fill_%d", (100, 1500), []),
+    ("filling 100 lines as one paragraph (ms)", "fill_%d", (100, 1500), []),
     ("F5 list of 20 / 2000 files (ms)", "f5_%d", (20, 2000), [("max", 2.0)]),
-    ("typing with the undo history full (ms)", "undo_typing_%d", (100, 1500), []),
-    ("memory the undo history adds (MB)", "undo_rss_%d", (100, 1500), [("max", 1.0)]),
+    ("typing with the undo history full (ms)", "undo_typing_%d", (100, TYPING_LINES), []),
+    ("memory the undo history adds (MB)", "undo_rss_%d", (100, TYPING_LINES), [("max", 1.0)]),
 ]
+
+
+def unmeasured(runs, bursts):
+    """What okupad left unmeasured in any round: the reasons its scenarios
+    gave, and every figure still missing. The bursts not run leave theirs out."""
+    sizes = {label for _, label in bursts}
+    wanted = [key for key, *_ in FIGURES
+              if not (key.startswith(("burst_", "paste_")) and key.split("_")[1] not in sizes)]
+    wanted_scaling = [pattern % n for _, pattern, ns, _ in SCALING for n in ns]
+    problems = []
+    for number, run in enumerate(runs, 1):
+        ours, scaling = run["okupad"], run["scaling"]
+        problems += ["round %d: %s" % (number, note) for note in ours["notes"]]
+        problems += ["round %d: scaling: %s" % (number, note) for note in scaling["notes"]]
+        problems += ["round %d: no figure %s" % (number, key) for key in wanted if ours.get(key) is None]
+        problems += ["round %d: no figure %s" % (number, key) for key in wanted_scaling if scaling.get(key) is None]
+    return problems
 
 
 def median_of(values):
@@ -966,7 +1005,8 @@ def table(summary, editors):
             met = entry["goal_met"]
             row += "  %s %s" % (",".join(entry["goal"]), "" if met is None else ("ok" if met else "MISS"))
         lines.append(row.rstrip())
-    lines.append("(short: 100 lines, or 20 files for F5; long: 1500 lines, or 2000 files; L: the limit)")
+    lines.append("(short: 100 lines, or 20 files for F5; long: 1500 lines, %d for typing, or 2000 files; L: the limit)"
+                 % TYPING_LINES)
     return "\n".join(lines)
 
 
@@ -1056,8 +1096,11 @@ def main():
     svg = args.svg or os.path.splitext(args.json)[0] + ".svg"
     chart.write(svg, summary, editors, FIGURES, title="%d round(s), %s" % (runs_wanted, result["date"][:10]))
     print("figures written to %s, chart to %s" % (args.json, svg))
-    if runs[0]["okupad"].get("keys", 0) == 0:
-        sys.exit("bench: okupad answered no key")
+    # A scenario that measured nothing is a broken benchmark, not a figure
+    # to leave blank.
+    problems = unmeasured(runs, args.bursts)
+    if problems:
+        sys.exit("bench: okupad left %d figure(s) unmeasured:\n  %s" % (len(problems), "\n  ".join(problems)))
 
 
 if __name__ == "__main__":

@@ -5,12 +5,13 @@ sequences from its terminfo entry.
 The model knows what a careful painter can use: every cursor move terminfo
 offers (cup, hpa, vpa, cuf, cub1, cuu1, cud1, cr, home) and the move a
 written character makes itself (also the wrap after the last column),
-save and restore cursor (sc, rc), erase to the end of the line (el) and of
-the screen (ed), clearing the screen, inserting and deleting characters
-(ich, dch), one scroll of a region (csr, ind, ri, indn, rin), and one
-combined SGR sequence per change of colours. Rows are written top to bottom,
-or the cursor's row first; unchanged cells between changes are written again
-when that is shorter than moving over them. What the model cannot know is
+save and restore cursor (sc, rc; the place saved wherever the cursor first
+stands where it ends), erase to the end of the line (el) and of the screen
+(ed), clearing the screen, inserting and deleting characters (ich, dch), one
+scroll of a region (csr, ind, ri, indn, rin), and one combined SGR sequence
+per change of colours. Rows are written top to bottom, or the cursor's row
+first; unchanged cells between changes, or before the cell a move goes to,
+are written again when that is shorter than moving over them. What the model cannot know is
 left out, so the figure is a floor no painter goes below by much, not one it
 can always reach."""
 
@@ -21,6 +22,9 @@ NAMES = ("cup", "hpa", "vpa", "cuf", "cuf1", "cub1", "cuu1", "cud1", "cr", "home
          "clear", "ind", "ri", "indn", "rin", "csr", "ich", "ich1", "dch", "dch1", "civis", "cnorm")
 # Rows shifted sideways by more columns than this are not tried.
 LONGEST_SHIFT = 8
+# A move never costs more than a cup of this many bytes, nor does writing cells
+# again in place of it.
+LONGEST_REWRITE = 8
 
 
 def background(pen):
@@ -148,11 +152,14 @@ class State:
         self.top, self.bottom = snap.top, snap.bottom
         self.lines = [list(line) for line in snap.lines]
         self.pens = [list(p) for p in snap.pens]
+        self.save_at = None  # (row, col) where the cursor's place is to be saved in passing
+        self.saved = False
 
     def copy(self):
         other = State.__new__(State)
         other.row, other.col, other.wrap_pending = self.row, self.col, self.wrap_pending
         other.pen, other.top, other.bottom = self.pen, self.top, self.bottom
+        other.save_at, other.saved = self.save_at, self.saved
         other.lines = [list(line) for line in self.lines]
         other.pens = [list(p) for p in self.pens]
         return other
@@ -169,8 +176,9 @@ class Limit:
         for start in self._starts(before, after):
             state, cost = start
             for cursor_first in (False, True):
-                total = cost + self._rows(state.copy(), after, cursor_first)
-                best = total if best is None else min(best, total)
+                for passing in (False, True):
+                    total = cost + self._rows(state.copy(), after, cursor_first, passing)
+                    best = total if best is None else min(best, total)
         if before.cursor_visible != after.cursor_visible:
             best += t.size("cnorm" if after.cursor_visible else "civis") or 0
         return best
@@ -290,13 +298,39 @@ class Limit:
 
     # --- rows -------------------------------------------------------------------
 
-    def _rows(self, state, after, cursor_first):
+    def _pass(self, state):
+        """Saves the cursor's place if it is to be saved where the cursor stands; its bytes."""
+        if state.save_at is None or state.saved or state.wrap_pending or (state.row, state.col) != state.save_at:
+            return 0
+        state.saved = True
+        return self.t.size("sc")
+
+    def _move_over(self, state, r, c):
+        """Bytes to (r, c): a move, or a move to a cell before it and the
+        unchanged cells up to it, drawn the same by the pen, written again."""
+        t = self.t
+        best = t.move(state, r, c)
+        rewrite = 0
+        for k in range(c - 1, max(-1, c - 1 - LONGEST_REWRITE), -1):
+            ch, pen = state.lines[r][k], state.pens[r][k]
+            if ch is None or pen is None or t.sgr(state.pen, self._pen_for(state, ch, pen)) != 0:
+                break
+            rewrite += len(ch.encode("utf-8"))
+            if rewrite >= best:
+                break
+            best = min(best, t.move(state, r, k) + rewrite)
+        return best
+
+    def _rows(self, state, after, cursor_first, passing=False):
         t = self.t
         order = [r for r in range(t.rows) if any(not same_look(state.lines[r][c], state.pens[r][c],
                                                                after.lines[r][c], after.pens[r][c])
                                                  for c in range(t.cols))]
         saved = False
         cost = 0
+        if passing and t.caps["sc"] and t.caps["rc"] and after.cursor_visible:
+            state.save_at = (after.row, after.col)
+            cost += self._pass(state)
         if cursor_first and after.row in order:
             order.remove(after.row)
             order.insert(0, after.row)
@@ -311,9 +345,9 @@ class Limit:
                     state.col == after.col and len(order) > 1 and t.caps["sc"]:
                 cost += t.size("sc")
                 saved = True
-        if saved:
+        if saved or state.saved:
             return cost + t.size("rc")
-        return cost + t.move(state, after.row, after.col)
+        return cost + self._move_over(state, after.row, after.col)
 
     def _row(self, state, r, after):
         """Writes row r the cheapest way; `state` follows."""
@@ -355,8 +389,9 @@ class Limit:
                 if not fits:
                     continue
                 s = state.copy()
-                cost = t.move(s, r, first) + min(options)
+                cost = t.move(s, r, first)
                 s.row, s.col, s.wrap_pending = r, first, False
+                cost += self._pass(s) + min(options)
                 blank = (None, background(s.pen), False, False, False)
                 if insert:
                     s.lines[r] = s.lines[r][:first] + [" "] * n + s.lines[r][first:t.cols - n]
@@ -394,8 +429,9 @@ class Limit:
                 c += 1
             if c >= end:
                 break
-            cost += t.move(state, r, c)
+            cost += self._move_over(state, r, c)
             state.row, state.col, state.wrap_pending = r, c, False
+            cost += self._pass(state)
             while c < end:
                 if not same_look(have_ch[c], have_pen[c], want_ch[c], want_pen[c]):
                     cost += self._put(state, r, c, want_ch[c], want_pen[c])
@@ -420,11 +456,11 @@ class Limit:
                 pen = (state.pen[0], bg, False, False, False)
                 cost += t.sgr(state.pen, pen)
                 state.pen = pen
-            cost += t.size("el")
+            state.row, state.col, state.wrap_pending = r, erase_at, False
+            cost += self._pass(state) + t.size("el")
             for k in range(erase_at, t.cols):
                 have_ch[k] = " "
                 have_pen[k] = (None, bg, False, False, False)
-            state.row, state.col, state.wrap_pending = r, erase_at, False
         return cost
 
     def _pen_for(self, state, ch, pen):
@@ -444,4 +480,4 @@ class Limit:
         else:
             state.col = c + 1
         state.row = r
-        return cost
+        return cost + self._pass(state)

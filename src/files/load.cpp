@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "files/known_file.hpp"
@@ -98,11 +99,12 @@ FileChoice chooseFile(Editor& ed) {
     Console& con = ed.console;
     StepReference listing(ed, ref::fileList);
     std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
-    // Sorted before the cut, so that the listed names do not depend on the
-    // directory's own order.
-    std::sort(lessonList.begin(), lessonList.end());  // byte values, shorter first
+    // The first names in byte order (shorter first), whatever the directory's
+    // own order; the rest are only counted, so they need no sorting.
     const std::size_t unlisted = lessonList.size() > maxListed ? lessonList.size() - maxListed : 0;
-    lessonList.resize(lessonList.size() - unlisted);
+    const auto listedEnd = lessonList.end() - static_cast<std::ptrdiff_t>(unlisted);
+    std::partial_sort(lessonList.begin(), listedEnd, lessonList.end());
+    lessonList.erase(listedEnd, lessonList.end());
     const std::size_t files = lessonList.size();
     lessonList.emplace_back("End");
     if (!s.session.protectedLesson) {

@@ -387,11 +387,12 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& consol
         const bool saves =
             console.cursorShown() && cursorAt != 0 && !caps_.saveCursor.empty() && !caps_.restoreCursor.empty();
         if (saves && !order.empty()) {
+            plans.push_back(Plan{order, true, false});
             // Moving to where the cursor ends first pays only when it is (nearly) there.
             if (d.row == cursorAt && !d.wrapPending && console.cursorCol() >= d.col && console.cursorCol() - d.col <= 2)
-                plans.push_back(Plan{order, true, false});
+                plans.push_back(Plan{order, true, true});
             if (order.size() > 1 && std::find(order.begin(), order.end(), cursorAt) != order.end())
-                plans.push_back(Plan{first(cursorAt), false, true});
+                plans.push_back(Plan{first(cursorAt), true, false});
         }
     }
     std::size_t best = 0;
@@ -409,31 +410,33 @@ void ScreenPainter::paintRows(Draft& d, const Grid& next, const CellGrid& consol
 }
 
 void ScreenPainter::paintPlan(Draft& d, const Plan& plan, const Grid& next, const CellGrid& console) {
-    bool saved = false;
-    Draft atSave;
-    auto save = [&] {
-        d.bytes += caps_.saveCursor;
-        saved = true;
-        atSave = d.sameState();
-    };
     const int cursorAt = shownAt(console.cursorRow());
-    if (plan.saveFirst) {
-        moveOver(d, cursorAt, console.cursorCol());
-        save();
+    if (plan.savesPlace) {
+        d.saveRow = cursorAt;
+        d.saveCol = console.cursorCol();
+        d.saved = false;
+        if (plan.movesFirst) moveOver(d, cursorAt, console.cursorCol(), shadow_[cursorAt - 1]);
+        passBy(d);
     }
-    for (std::size_t i = 0; i < plan.rows.size(); ++i) {
-        paintRow(d, plan.rows[i], next[plan.rows[i] - 1]);
-        if (plan.saveAfterFirst && i == 0 && plan.rows.size() > 1 && !d.wrapPending &&
-            d.row == cursorAt && d.col == console.cursorCol())
-            save();
-    }
-    if (!saved) return;
+    for (int row : plan.rows) paintRow(d, row, next[row - 1]);
+    d.saveRow = 0;
+    if (!d.saved) return;
+    d.saved = false;
     d.bytes += caps_.restoreCursor;
-    d.row = atSave.row;
-    d.col = atSave.col;
+    d.row = cursorAt;
+    d.col = console.cursorCol();
     d.wrapPending = false;
     // Some terminals restore the pen with the place, others do not.
-    if (!atSave.penKnown || !d.penKnown || atSave.penFg != d.penFg || atSave.penBg != d.penBg) d.penKnown = false;
+    if (!d.savedPenKnown || !d.penKnown || d.savedFg != d.penFg || d.savedBg != d.penBg) d.penKnown = false;
+}
+
+void ScreenPainter::passBy(Draft& d) const {
+    if (d.saveRow == 0 || d.saved || d.wrapPending || d.row != d.saveRow || d.col != d.saveCol) return;
+    d.bytes += caps_.saveCursor;
+    d.saved = true;
+    d.savedPenKnown = d.penKnown;
+    d.savedFg = d.penFg;
+    d.savedBg = d.penBg;
 }
 
 std::size_t ScreenPainter::planCost(const Draft& d, const Plan& plan, const Grid& next, const CellGrid& console) {
@@ -442,8 +445,8 @@ std::size_t ScreenPainter::planCost(const Draft& d, const Plan& plan, const Grid
     std::transform(plan.rows.begin(), plan.rows.end(), std::back_inserter(before), [this](int r) { return shadow_[r - 1]; });
     Draft trial = d.sameState();
     paintPlan(trial, plan, next, console);
-    if (console.cursorShown() && shownAt(console.cursorRow()) != 0)
-        moveOver(trial, shownAt(console.cursorRow()), console.cursorCol());
+    const int cursorAt = shownAt(console.cursorRow());
+    if (console.cursorShown() && cursorAt > 0) moveOver(trial, cursorAt, console.cursorCol(), shadow_[cursorAt - 1]);
     for (std::size_t i = 0; i < plan.rows.size(); ++i) shadow_[plan.rows[i] - 1] = before[i];
     return trial.bytes.size();
 }
@@ -494,13 +497,7 @@ void ScreenPainter::paintRow(Draft& d, int row, const Row& want) {
             }
         }
     }
-    d.bytes += best.bytes;
-    d.row = best.row;
-    d.col = best.col;
-    d.wrapPending = best.wrapPending;
-    d.penKnown = best.penKnown;
-    d.penFg = best.penFg;
-    d.penBg = best.penBg;
+    d.follow(best);
     have = bestRow;
 }
 
@@ -531,7 +528,7 @@ void ScreenPainter::writeChanges(Draft& d, int row, Row& have, const Row& want) 
     for (;;) {
         while (c <= CellGrid::cols && have[c - 1] == want[c - 1]) ++c;
         if (c > CellGrid::cols || erases(c)) return;
-        moveTo(d, row, c);
+        moveOver(d, row, c, have);
         while (c <= CellGrid::cols) {
             if (erases(c)) return;
             if (have[c - 1] != want[c - 1]) {
@@ -573,6 +570,7 @@ void ScreenPainter::put(Draft& d, int row, int col, const Look& cell) const {
     } else {
         d.row = d.col = 0;
     }
+    passBy(d);
 }
 
 void ScreenPainter::setPen(Draft& d, const Look& cell) const {
@@ -619,7 +617,10 @@ std::optional<std::string> ScreenPainter::horizontalMove(int from, int to, bool 
 }
 
 void ScreenPainter::moveTo(Draft& d, int row, int col) const {
-    if (d.row == row && d.col == col && !d.wrapPending) return;
+    if (d.row == row && d.col == col && !d.wrapPending) {
+        passBy(d);
+        return;
+    }
     std::string best =
         formatted(cursorAddress_[(row - 1) * CellGrid::cols + col - 1], caps_.cursorAddress, row - 1, col - 1);
     if (d.row != 0) {
@@ -649,13 +650,13 @@ void ScreenPainter::moveTo(Draft& d, int row, int col) const {
     d.row = row;
     d.col = col;
     d.wrapPending = false;
+    passBy(d);
 }
 
-void ScreenPainter::moveOver(Draft& d, int row, int col) const {
+void ScreenPainter::moveOver(Draft& d, int row, int col, const Row& cells) const {
     Draft best = d.sameState();
     moveTo(best, row, col);
     // Or a move to a few cells before, and those cells, drawn the same by the pen, written again.
-    const Row& cells = shadow_[row - 1];
     std::string over;
     const bool near = d.row != 0 && std::abs(d.row - row) <= 2 && best.bytes.size() > 1;
     for (int from = col - 1; near && from >= std::max(1, col - 4) && d.penKnown && col <= cols_; --from) {
@@ -668,12 +669,10 @@ void ScreenPainter::moveOver(Draft& d, int row, int col) const {
         moveTo(trial, row, from);
         trial.bytes += over;
         trial.col = col;
+        passBy(trial);
         if (trial.bytes.size() < best.bytes.size()) best = std::move(trial);
     }
-    d.bytes += best.bytes;
-    d.row = best.row;
-    d.col = best.col;
-    d.wrapPending = false;
+    d.follow(best);
 }
 
 int ScreenPainter::shownAt(int row) const {
@@ -684,7 +683,7 @@ int ScreenPainter::shownAt(int row) const {
 void ScreenPainter::placeCursor(Draft& d, const CellGrid& console) {
     const int row = shownAt(console.cursorRow());
     if (console.cursorShown() && row != 0) {
-        moveOver(d, row, console.cursorCol());
+        moveOver(d, row, console.cursorCol(), shadow_[row - 1]);
         if (cursorState_ != 1) d.bytes += caps_.cursorVisible;
         cursorState_ = 1;
     } else if (cursorState_ != 0) {

@@ -67,12 +67,45 @@ private:
         bool penKnown = false;
         std::uint8_t penFg = 7;
         std::uint8_t penBg = 0;
-        Draft sameState() const { return Draft{std::string(), row, col, wrapPending, penKnown, penFg, penBg}; }
+        // The cursor's place is saved the first time the cursor stands at
+        // (saveRow, saveCol); saveRow 0: it is not.
+        int saveRow = 0;
+        int saveCol = 0;
+        bool saved = false;
+        bool savedPenKnown = false;  // the pen when the place was saved
+        std::uint8_t savedFg = 7;
+        std::uint8_t savedBg = 0;
+        Draft sameState() const {
+            Draft s;
+            s.takeState(*this);
+            return s;
+        }
+        void takeState(const Draft& o) {
+            row = o.row;
+            col = o.col;
+            wrapPending = o.wrapPending;
+            penKnown = o.penKnown;
+            penFg = o.penFg;
+            penBg = o.penBg;
+            saveRow = o.saveRow;
+            saveCol = o.saveCol;
+            saved = o.saved;
+            savedPenKnown = o.savedPenKnown;
+            savedFg = o.savedFg;
+            savedBg = o.savedBg;
+        }
+        // `part`, begun as sameState() of this draft, goes out after it.
+        void follow(const Draft& part) {
+            bytes += part.bytes;
+            takeState(part);
+        }
     };
-    struct Plan {  // the order rows are painted in, and where the cursor's place is saved
+    struct Plan {  // the order rows are painted in, and whether the cursor's place is saved
         std::vector<int> rows;
-        bool saveFirst = false;       // before any row: the cursor already stands where it ends
-        bool saveAfterFirst = false;  // after the first row, if that leaves it where it ends
+        // Saved where the cursor first stands where it ends, and restored at
+        // the end instead of moving back.
+        bool savesPlace = false;
+        bool movesFirst = false;  // before any row, the cursor goes to where it ends
     };
     struct Shown {  // what the terminal shows, to try two ways of painting
         Grid shadow;
@@ -103,9 +136,11 @@ private:
     void put(Draft& d, int row, int col, const Look& cell) const;
     void setPen(Draft& d, const Look& cell) const;
     void moveTo(Draft& d, int row, int col) const;
-    // moveTo, or the cells on the way written again when that is shorter; only
-    // while the shadow holds what the terminal shows.
-    void moveOver(Draft& d, int row, int col) const;
+    // moveTo, or a move to a few cells before and those cells, as `cells`
+    // holds them and the terminal shows them, written again when that is shorter.
+    void moveOver(Draft& d, int row, int col, const Row& cells) const;
+    // Saves the cursor's place if the draft is to save it where the cursor stands now.
+    void passBy(Draft& d) const;
     // `absolute`: the cursor's column is known but relative moves would not start from it.
     std::optional<std::string> horizontalMove(int from, int to, bool absolute = false) const;
     void placeCursor(Draft& d, const CellGrid& console);

@@ -597,9 +597,47 @@ TEST(ScreenPainter, KnowsWhereTheCursorIsAfterTheLastColumn) {
     p.paint();
     p.console.moveTo(3, 78);
     p.console.write("end");
+    p.console.moveTo(3, 77);
+    p.paint();
+    EXPECT_EQ(p.last.substr(p.last.size() - 5), "\x1b[77G") << "no relative move from a cursor waiting to wrap";
+    // Where the row's writing passes the cursor's place, that place is saved and restored instead.
+    p.console.moveTo(3, 78);
+    p.console.write("END");
     p.console.moveTo(3, 79);
     p.paint();
-    EXPECT_EQ(p.last.substr(p.last.size() - 5), "\x1b[79G");
+    EXPECT_EQ(p.last, " E\x1b" "7ND\x1b" "8");
+}
+
+TEST(ScreenPainter, SavesTheCursorsPlaceWhereARowsWritingPassesIt) {
+    Painted p;
+    p.console.moveTo(1, 17);
+    p.console.write("31");
+    p.console.moveTo(2, 1);
+    p.console.write("lesson text on cards");
+    p.console.moveTo(2, 8);
+    p.paint();
+    p.console.moveTo(2, 8);
+    p.console.write("TEXT ON CARDS");
+    p.console.moveTo(1, 18);
+    p.console.write("2");
+    p.console.moveTo(2, 9);
+    p.paint();
+    EXPECT_EQ(p.last, "T\x1b" "7EXT ON CARDS\x1b[A\b\b\b2\x1b" "8");
+}
+
+TEST(ScreenPainter, MovesUpAndWritesAnUnchangedCellAgainWhenThatIsShorterThanAnAddress) {
+    Painted p;
+    p.console.moveTo(1, 17);
+    p.console.write("31");
+    p.console.moveTo(2, 1);
+    p.console.write("lesson text");
+    p.console.moveTo(2, 17);
+    p.paint();
+    p.console.moveTo(1, 18);
+    p.console.write("2");
+    p.console.moveTo(2, 17);
+    p.paint();
+    EXPECT_EQ(p.last.rfind("\x1b[A32", 0), 0u) << testing::PrintToString(p.last);
 }
 
 TEST(ScreenPainter, RepaintsEverythingAfterResizeAndLeavesWithTheWholeScreenScrolling) {
