@@ -29,9 +29,10 @@ struct StatusContent {
     int blankBg = 0;
     int markFg = 0;
     int markBg = 0;
+    bool endMarker = false;  // the text ends above the window: the arrow stands in column 80
 
-    auto fields() { return std::tie(insertMode, lineLength, documentName, blockStatus, menuTop, menuBottom, blankFg, blankBg, markFg, markBg); }
-    auto fields() const { return std::tie(insertMode, lineLength, documentName, blockStatus, menuTop, menuBottom, blankFg, blankBg, markFg, markBg); }
+    auto fields() { return std::tie(insertMode, lineLength, documentName, blockStatus, menuTop, menuBottom, blankFg, blankBg, markFg, markBg, endMarker); }
+    auto fields() const { return std::tie(insertMode, lineLength, documentName, blockStatus, menuTop, menuBottom, blankFg, blankBg, markFg, markBg, endMarker); }
 };
 
 struct ScreenPicture {

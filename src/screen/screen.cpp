@@ -42,7 +42,7 @@ std::string_view menuText(const EditorState& s, int index) {
     return index == 5 ? std::string_view(s.layout.rulerText) : std::string_view(s.menu.text(index));
 }
 
-StatusContent<std::string_view> statusContent(const EditorState& s, const Console& con) {
+StatusContent<std::string_view> statusContent(const EditorState& s, const Document& doc, const Console& con) {
     StatusContent<std::string_view> c;
     c.insertMode = s.insertMode;
     c.lineLength = s.layout.lineLength;
@@ -54,6 +54,7 @@ StatusContent<std::string_view> statusContent(const EditorState& s, const Consol
     c.blankBg = con.background();
     c.markFg = s.colours.markFg;
     c.markBg = s.colours.markBg;
+    c.endMarker = s.window.topLine() >= doc.lastLine();
     return c;
 }
 
@@ -74,6 +75,11 @@ void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
         writeAt(ed, 1, col, shown);
     }
     if (!c.blockStatus.empty()) writeAt(ed, 1, 64, c.blockStatus);
+    if (c.endMarker) {
+        useTextColours(ed);
+        writeAt(ed, 1, 80, std::string(1, static_cast<char>(endMarkerChar)));
+        useMarkColours(ed);
+    }
     writeAt(ed, 24, 1, c.menuTop);
     writeAt(ed, 25, 1, c.menuBottom);
 }
@@ -120,7 +126,7 @@ void drawEndMarkers(Editor& ed) {
 void drawStatus(Editor& ed) {
     const EditorState& s = ed.state;
     Console& con = ed.console;
-    const StatusContent<std::string_view> content = statusContent(s, con);
+    const StatusContent<std::string_view> content = statusContent(s, ed.doc, con);
     ScreenPicture& picture = ed.picture;
     if (picture.content && picture.content->fields() == content.fields() && rowsUnchangedSince(con, picture)) {
         // The rows show the drawing but for the figures written since, which it wiped.
