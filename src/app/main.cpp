@@ -19,8 +19,8 @@
 
 namespace {
 
-constexpr const char* usage =
-    "Usage: okupad [LESSON]\n"
+constexpr const char* usageLine = "Usage: okupad [--] [LESSON]\n";
+constexpr const char* helpText =
     "Full-screen editor for OKUPAD lesson files (.OKU).\n"
     "  LESSON        lesson file to open (\".OKU\" is added when the name has no \".\")\n"
     "  -h, --help    show this text\n"
@@ -64,13 +64,15 @@ int main(int argc, char** argv) {
     const CommandLine commandLine = readCommandLine(argc, argv);
     switch (commandLine.request) {
     case CommandLine::Request::help:
-        std::fputs(usage, stdout);
+        std::fputs(usageLine, stdout);
+        std::fputs(helpText, stdout);
         return 0;
     case CommandLine::Request::version:
         std::printf("okupad %s\n", programVersion);
         return 0;
     case CommandLine::Request::unknownOption:
-        std::fprintf(stderr, "okupad: unknown option %s\n%s", commandLine.text.c_str(), usage);
+        std::fprintf(stderr, "okupad: unknown option %s\n%sTry 'okupad --help' for more.\n", commandLine.text.c_str(),
+                     usageLine);
         return 2;
     case CommandLine::Request::edit:
         break;

@@ -233,9 +233,18 @@ LoadCut readLessonLines(Editor& ed) {
 
 std::string cutNotice(const LoadCut& cut) {
     std::string notice = "File cut:";
-    if (cut.notLoaded > 0) notice += " " + std::to_string(cut.notLoaded) + " lines not loaded";
+    // Appended piece by piece: GCC 12 takes " " + std::to_string(...) for an overlapping copy (-Wrestrict).
+    if (cut.notLoaded > 0) {
+        notice += ' ';
+        notice += std::to_string(cut.notLoaded);
+        notice += " lines not loaded";
+    }
     if (cut.notLoaded > 0 && cut.shortened > 0) notice += ",";
-    if (cut.shortened > 0) notice += " " + std::to_string(cut.shortened) + (cut.notLoaded > 0 ? " shortened" : " lines shortened");
+    if (cut.shortened > 0) {
+        notice += ' ';
+        notice += std::to_string(cut.shortened);
+        notice += cut.notLoaded > 0 ? " shortened" : " lines shortened";
+    }
     return notice;
 }
 

@@ -8,7 +8,10 @@
 namespace okupad {
 
 std::string signedNumber(int n) {
-    return (n < 0 ? "-" : " ") + std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
+    // Appended, not "-" + std::to_string(...): GCC 12 takes that for an overlapping copy (-Wrestrict).
+    std::string text(1, n < 0 ? '-' : ' ');
+    text += std::to_string(n < 0 ? -static_cast<std::int64_t>(n) : n);
+    return text;
 }
 
 std::string numberItem(int n) { return signedNumber(n) + " "; }

@@ -26,10 +26,19 @@ std::string keyName(PcKey key) {
         return std::string(1, static_cast<char>(key.code()));
     }
     const int scan = key.scanCode();
-    if (scan >= key::f1.scanCode() && scan <= key::f10.scanCode()) return "F" + std::to_string(scan - key::f1.scanCode() + 1);
-    if (scan >= key::ctrlF1.scanCode() && scan <= key::ctrlF4.scanCode())
-        return "CTRL-F" + std::to_string(scan - key::ctrlF1.scanCode() + 1);
-    return "scan code " + std::to_string(scan);
+    // Appended, not "F" + std::to_string(...): GCC 12 takes that for an overlapping copy (-Wrestrict).
+    std::string name;
+    if (scan >= key::f1.scanCode() && scan <= key::f10.scanCode()) {
+        name = "F";
+        name += std::to_string(scan - key::f1.scanCode() + 1);
+    } else if (scan >= key::ctrlF1.scanCode() && scan <= key::ctrlF4.scanCode()) {
+        name = "CTRL-F";
+        name += std::to_string(scan - key::ctrlF1.scanCode() + 1);
+    } else {
+        name = "scan code ";
+        name += std::to_string(scan);
+    }
+    return name;
 }
 
 }  // namespace okupad

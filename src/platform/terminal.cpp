@@ -152,7 +152,7 @@ Terminal::Impl::~Impl() {
 void Terminal::Impl::open() {
     fd = ::open("/dev/tty", O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0 && isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) fd = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 3);
-    if (fd < 0 || tcgetattr(fd, &emergency.shellModes) != 0) throw std::runtime_error("okupad needs a terminal");
+    if (fd < 0 || tcgetattr(fd, &emergency.shellModes) != 0) throw std::runtime_error("no terminal to run in");
     emergency.fd = fd;
 }
 

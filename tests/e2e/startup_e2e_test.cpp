@@ -41,9 +41,11 @@ struct Outcome {
     std::string output;  // standard output and standard error
 };
 
-Outcome runEditor(const std::string& arguments) {
+// The editor without a terminal (setsid leaves it none to open), standard
+// error going where errors says.
+Outcome runEditor(const std::string& arguments, const std::string& errors = "2>&1") {
     Outcome outcome;
-    FILE* pipe = popen((editorBinary() + " " + arguments + " 2>&1 </dev/null").c_str(), "r");
+    FILE* pipe = popen(("setsid " + editorBinary() + " " + arguments + " " + errors + " </dev/null").c_str(), "r");
     if (pipe == nullptr) return outcome;
     std::array<char, 4096> buffer{};
     for (std::size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
@@ -69,7 +71,10 @@ TEST_P(Options, AreAnsweredWithoutATerminalAndOpenNoLesson) {
     EXPECT_EQ(outcome.status, GetParam().status) << outcome.output;
     EXPECT_EQ(outcome.output.rfind(GetParam().begins, 0), 0U) << outcome.output;
     if (GetParam().status != 0) {
-        EXPECT_NE(outcome.output.find("Usage: okupad"), std::string::npos) << outcome.output;
+        // Two lines after the refusal, as short as other editors say it, and nothing on standard output.
+        EXPECT_EQ(outcome.output, std::string(GetParam().begins) +
+                                      "Usage: okupad [--] [LESSON]\nTry 'okupad --help' for more.\n");
+        EXPECT_EQ(runEditor(GetParam().arguments, "2>/dev/null").output, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
@@ -80,6 +85,14 @@ INSTANTIATE_TEST_SUITE_P(
                       OptionCase{"--version", 0, "okupad 2."}, OptionCase{"-V", 0, "okupad 2."},
                       OptionCase{"--frobnicate", 2, "okupad: unknown option --frobnicate\n"},
                       OptionCase{"-x lesson", 2, "okupad: unknown option -x\n"}));
+
+TEST(CommandLine, WithoutATerminalTheEditorSaysSoOnceAndEnds) {
+    WorkDirectory dir;
+    const Outcome outcome = runEditor("welcome");
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_EQ(outcome.output, "okupad: no terminal to run in\n");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
 
 // After "--" a name starting with "-" is a lesson like any other.
 TEST_F(EndToEnd, DoubleDashEndsTheOptions) {

@@ -188,7 +188,7 @@ TEST_F(TerminalEndToEnd, AContinuedEditorRepaintsEverything) {
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, SIGSTOP), 0);
     const std::string tty = tmux.tmux("display-message -p -t 0 '#{pane_tty}'");
-    std::system(("printf '\\033[H\\033[2Jscribbled' > " + tty.substr(0, tty.size() - 1)).c_str());
+    ASSERT_EQ(std::system(("printf '\\033[H\\033[2Jscribbled' > " + tty.substr(0, tty.size() - 1)).c_str()), 0);
     ASSERT_TRUE(tmux.waitForText("scribbled"));
     ASSERT_EQ(::kill(pid, SIGCONT), 0);
     EXPECT_TRUE(tmux.waitFor([](const Screen& s) {
