@@ -212,7 +212,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
             openLine(ed, line + 1);
             for (int row = s.window.cursorRow(); row <= Window::lastRow; ++row) {
                 int shown = s.window.lineOn(Row(row));
-                drawDocumentRow(ed, row, shown);
+                drawDocumentRow(ed, Row(row), Line(shown));
                 if (shown > ed.doc.lastLine()) break;
             }
         }

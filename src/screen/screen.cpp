@@ -109,7 +109,7 @@ void writeRowText(Editor& ed, int row, int col, std::string_view text) {
     ed.console.write(text.substr(0, static_cast<std::size_t>(room)));
 }
 
-void drawDocumentRow(Editor& ed, int row, int line) {
+void drawDocumentRow(Editor& ed, Row row, Line line) {
     const std::string& text = ed.doc.line(line);
     writeRowText(ed, row, 1, text);
     std::size_t shown = std::min<std::size_t>(text.size(), TypedRow::cells);
@@ -213,7 +213,7 @@ void drawWindow(Editor& ed) {
         ++row;
         bool marked = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine;
         if (!marked) {
-            drawDocumentRow(ed, row, line);
+            drawDocumentRow(ed, Row(row), Line(line));
             continue;
         }
         std::string text = ed.doc.line(line);

@@ -17,7 +17,7 @@ void clearPromptRow(Editor& ed);
 void writeRowText(Editor& ed, int row, int col, std::string_view text);
 // Shows document line `line` on `row`: its first 79 characters, then blanks
 // to column 80.
-void drawDocumentRow(Editor& ed, int row, int line);
+void drawDocumentRow(Editor& ed, Row row, Line line);
 void drawEndMarkers(Editor& ed);
 // The status and menu rows as the state has them; the console cursor at the
 // window's cursor, hidden.

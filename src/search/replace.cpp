@@ -55,7 +55,7 @@ private:
                     continue;
                 }
                 if (answer == 'E') {
-                    drawDocumentRow(ed_, row, line);
+                    drawDocumentRow(ed_, Row(row), Line(line));
                     return PageEnd::endCommand;
                 }
                 if (answer == 'P') return PageEnd::nextPage;
@@ -100,7 +100,7 @@ private:
         std::string replaced = text.substr(0, at) + new_ + text.substr(at + old_.size());
         bool split = static_cast<int>(replaced.size()) >= s_.layout.lineLength;
         if (split && ed_.doc.lastLine() >= Document::maxLines) {
-            drawDocumentRow(ed_, row, line);
+            drawDocumentRow(ed_, Row(row), Line(line));
             ed_.console.bell();
             return false;
         }
@@ -123,7 +123,7 @@ private:
         ed_.doc.setLine(line, replaced.substr(0, brk));
         ed_.doc.setLine(line + 1, std::string(s_.layout.leftMargin - 1, ' ') + replaced.substr(brk));
         for (int r = row, l = line; r <= Window::lastRow && l <= ed_.doc.lastLine() + 1; ++r, ++l)
-            drawDocumentRow(ed_, r, l);
+            drawDocumentRow(ed_, Row(r), Line(l));
         ed_.console.moveTo(s_.window.cursorRow(), s_.window.cursorCol());
         return true;
     }

@@ -40,7 +40,7 @@ void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     ed.console.clear();
     for (int row = Window::firstRow, line = s.window.topLine() + 1; row <= Window::lastRow && line <= ed.doc.lastLine();
          ++row, ++line)
-        drawDocumentRow(ed, row, line);
+        drawDocumentRow(ed, Row(row), Line(line));
     s.window.setCursorRow(Row(m.line - s.window.topLine() + 1));
     s.window.setCursorCol(Col(m.col));
     useMarkColours(ed);
