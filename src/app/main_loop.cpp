@@ -40,8 +40,7 @@ ResumePoint echoCursorCell(Editor& ed) {
     EditorState& s = ed.state;
     unsigned char c = ed.console.charAt(s.window.cursorRow, s.window.cursorCol);
     int line = s.window.topLine + s.window.cursorRow - 1;
-    bool inBlock = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine &&
-                   s.window.cursorCol >= s.block.firstCol && s.window.cursorCol <= s.block.lastCol;
+    bool inBlock = s.block.covers(line, s.window.cursorCol);
     if (inBlock) useMarkColours(ed);
     writeAt(ed, s.window.cursorRow, s.window.cursorCol, std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);

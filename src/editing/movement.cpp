@@ -149,7 +149,7 @@ ResumePoint topOfFileCommand(Editor& ed) {
 }
 
 ResumePoint unmarkedTopOfFileCommand(Editor& ed) {
-    ed.state.block.shown = false;
+    ed.state.block.hide();
     commitRow(ed);
     return topOfFileCommand(ed);
 }
@@ -166,7 +166,7 @@ ResumePoint bottomOfFileCommand(Editor& ed) {
 
 ResumePoint unmarkedBottomOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.block.shown = false;
+    s.block.hide();
     commitRow(ed);
     s.window.topLine = std::max(0, ed.doc.lastLine() - pageStep);
     // The cursor keeps its row unless that row lies past the last line the

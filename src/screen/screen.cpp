@@ -44,7 +44,7 @@ bool sameStatus(const Editor& ed, const StatusPicture& p, std::string_view block
     return p.drawn && p.rowWrites[0] == con.rowWrites(1) && p.rowWrites[1] == con.rowWrites(24) &&
            p.rowWrites[2] == con.rowWrites(25) && p.insertMode == s.insertMode && p.lineLength == s.layout.lineLength &&
            p.blankFg == con.foreground() && p.blankBg == con.background() && p.markFg == s.colours.markFg &&
-           p.markBg == s.colours.markBg && p.documentName == s.session.documentName && p.blockStatus == blockStatus &&
+           p.markBg == s.colours.markBg && p.documentName == s.session.document.name() && p.blockStatus == blockStatus &&
            p.menuTop == s.menu.texts[s.menu.index - 1] && p.menuBottom == s.menu.texts[s.menu.index % 6];
 }
 
@@ -85,12 +85,9 @@ void drawEndMarkers(Editor& ed) {
 void drawStatus(Editor& ed) {
     EditorState& s = ed.state;
     Console& con = ed.console;
-    if (s.session.pendingDocumentName) {
-        s.session.documentName = *s.session.pendingDocumentName;
-        s.session.pendingDocumentName.reset();
-    }
+    s.session.document.adoptPendingName();
     s.menu.texts[4] = s.layout.rulerText;
-    const std::string_view blockStatus = std::string_view(s.block.status).substr(0, 17);
+    const std::string_view blockStatus = std::string_view(s.block.status()).substr(0, 17);
     StatusPicture& picture = ed.statusPicture;
     if (sameStatus(ed, picture, blockStatus)) {
         // The rows show the drawing but for the figures written since, which it wiped.
@@ -106,12 +103,12 @@ void drawStatus(Editor& ed) {
         useMarkColours(ed);
         writeAt(ed, 1, 1, s.insertMode ? "Insert    " : "F1 is Help");
         writeAt(ed, 1, s.layout.lineLength, "|");
-        if (s.session.documentName.empty()) {
+        if (s.session.document.name().empty()) {
             writeAt(ed, 1, 35, "<UNTITLED>");
         } else {
             // A name too long to centre starts at column 1; what does not fit ends at column 80.
-            int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.documentName.size())) / 2));
-            std::string shown = "<" + s.session.documentName + ">";
+            int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(s.session.document.name().size())) / 2));
+            std::string shown = "<" + s.session.document.name() + ">";
             shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
             writeAt(ed, 1, col, shown);
         }
@@ -123,7 +120,7 @@ void drawStatus(Editor& ed) {
         picture.lineLength = s.layout.lineLength;
         picture.markFg = s.colours.markFg;
         picture.markBg = s.colours.markBg;
-        picture.documentName = s.session.documentName;
+        picture.documentName = s.session.document.name();
         picture.blockStatus = blockStatus;
         picture.menuTop = s.menu.texts[s.menu.index - 1];
         picture.menuBottom = s.menu.texts[s.menu.index % 6];
@@ -195,15 +192,15 @@ void redrawWindow(Editor& ed) {
     int row = 1;
     for (int line = s.window.topLine + 1; line <= ed.doc.lastLine() && row < lastTextRow; ++line) {
         ++row;
-        bool marked = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine;
+        bool marked = s.block.shown() && line >= s.block.firstLine() && line <= s.block.lastLine();
         if (!marked) {
             drawDocumentRow(ed, row, line);
             continue;
         }
         std::string text = ed.doc.line(line);
         text.resize(79, ' ');
-        int first = std::clamp(s.block.firstCol, 1, 80);
-        int last = std::clamp(s.block.lastCol, first - 1, 79);
+        int first = std::clamp(s.block.firstCol(), 1, 80);
+        int last = std::clamp(s.block.lastCol(), first - 1, 79);
         writeAt(ed, row, 1, text.substr(0, first - 1));
         useMarkColours(ed);
         ed.console.write(text.substr(first - 1, last - first + 1));
@@ -239,8 +236,8 @@ void commitRow(Editor& ed) {
     if (stored == TypedRow::Stored::notTyped) return;
     if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
     rowStored(ed);
-    if (s.block.shown) {
-        s.block.shown = false;
+    if (s.block.shown()) {
+        s.block.hide();
         redrawWindow(ed);
     }
 }

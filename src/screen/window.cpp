@@ -32,7 +32,7 @@ void deleteLines(Editor& ed, int first, int count) {
 void deleteToEnd(Editor& ed) {
     EditorState& s = ed.state;
     int first = cursorLine(ed);
-    s.block.shown = false;
+    s.block.hide();
     blankFromCursor(ed);
     ed.typedRow.markTyped();
     if (first > ed.doc.lastLine()) return;
