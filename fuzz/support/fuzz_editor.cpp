@@ -127,7 +127,7 @@ void FuzzEditor::run() {
         } catch (const DosError& e) {
             at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
         }
-        ed.state.session.adoptPendingName();
+        ed.state.session.document.adoptPendingName();
         startHistory(ed);
         LoopPosition position{at};
         for (;;) {

@@ -61,10 +61,10 @@ template <typename Recovery>
 void keepingTheHandOff(Editor& ed, Recovery&& recovery) {
     EditorState& s = ed.state;
     int topLine = s.window.topLine();
-    std::optional<std::string> pendingName = s.session.pendingDocumentName;
+    std::optional<std::string> pendingName = s.session.document.pendingName();
     recovery();
     s.window.setTopLine(Line(topLine));
-    s.session.pendingDocumentName = std::move(pendingName);
+    s.session.document.setPendingName(std::move(pendingName));
 }
 
 }  // namespace
@@ -93,7 +93,7 @@ std::optional<std::string> rescueDocument(Editor& ed) {
     auto add = [&](const std::string& place) {
         if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
     };
-    add(ed.state.session.workFile2Name);
+    add(ed.state.session.work.file2Name());
     add(rescueFile);
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
         add(std::string(home) + "/" + rescueFile);
@@ -119,7 +119,7 @@ std::string rescueAfterHangUp(Editor& ed) {
         } catch (const DosError&) {
         }
     }
-    if (ed.doc.revision() == ed.state.session.savedRevision) return {};
+    if (ed.state.session.document.savedAt(ed.doc.revision())) return {};
     return rescueReport(rescueDocument(ed));
 }
 

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         return 128 + hangUp.signal;
     } catch (const std::exception& e) {
         // A failure the error recovery could not take: keep the text, then report.
-        const bool unsaved = ed.doc.revision() != ed.state.session.savedRevision;
+        const bool unsaved = !ed.state.session.document.savedAt(ed.doc.revision());
         const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());

@@ -41,9 +41,7 @@ void echoCursorCell(Editor& ed) {
     const EditorState& s = ed.state;
     const Window& w = s.window;
     unsigned char c = ed.console.charAt(w.cursorRow(), w.cursorCol());
-    const int line = w.cursorLine();
-    bool inBlock = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine &&
-                   w.cursorCol() >= s.block.firstCol && w.cursorCol() <= s.block.lastCol;
+    bool inBlock = s.block.covers(w.cursorLine(), w.cursorCol());
     if (inBlock) useMarkColours(ed);
     writeAt(ed, w.cursorRow(), w.cursorCol(), std::string(1, static_cast<char>(c)));
     if (inBlock) useTextColours(ed);

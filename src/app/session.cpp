@@ -99,7 +99,7 @@ bool acceptableRestoredName(Editor& ed, std::string name) {
         std::optional<std::filesystem::path> file = placeOf(ed.files, prefix + "X");
         return file ? std::optional(file->parent_path()) : std::nullopt;
     };
-    const std::string& workDirectory = ed.state.session.workDirectory;
+    const std::string& workDirectory = ed.state.session.work.directory();
     return inside(place, directoryOf("")) || (!workDirectory.empty() && inside(place, directoryOf(workDirectory)));
 }
 
@@ -109,13 +109,12 @@ void restoreHandOff(Editor& ed) {
     EditorState& s = ed.state;
     HandOffState state = readHandOffState(ed);
     // A name that may not be used leaves the restored text untitled.
-    s.session.pendingDocumentName = acceptableRestoredName(ed, state.documentName) ? state.documentName : "";
+    s.session.document.setPendingName(acceptableRestoredName(ed, state.documentName) ? state.documentName : "");
     s.window.setTopLine(Line(std::max(0, state.topLine)));
     s.window.setCursorRow(Row(state.cursorRow));
     if (!state.copyBuffer.empty()) {
         s.copyBuffer = std::move(state.copyBuffer);
-        s.block.ready = true;
-        s.block.status = copyNote(static_cast<int>(s.copyBuffer.size()));
+        s.block.holdCopy(static_cast<int>(s.copyBuffer.size()));
     }
     StepReference deleting(ed, ref::deleteHandOff);
     ed.files.remove(handOffStateFile);
@@ -123,35 +122,24 @@ void restoreHandOff(Editor& ed) {
 
 }  // namespace
 
-void startSession(Editor& ed) {
-    EditorState& s = ed.state;
-    useWorkDirectory(ed, s.session.workDirectory);
-    s.insertMode = true;
+std::optional<std::string> startSession(Editor& ed) {
+    ed.state.insertMode = true;
+    std::string startFile;
     if (ed.files.exists(handOffStateFile)) {
         runStartStep(ed, [&] { restoreHandOff(ed); });
-        s.session.startFileName = handOffBufferFile;
+        startFile = handOffBufferFile;
     } else {
-        s.session.startFileName = ed.commandLine;
-        probeDisplayModes(ed);
+        startFile = ed.commandLine;
+        const DisplayModes modes = probeDisplayModes(ed);
         ed.console.setMode(0);
-        runStartStep(ed, [&] { showLogo(ed); });
+        runStartStep(ed, [&] { showLogo(ed, modes); });
         ed.console.setMode(0);
     }
-    if (s.session.startFileName.empty()) {
-        s.session.startFilePending = false;
-        return;
-    }
-    s.session.startFilePending = true;
+    if (startFile.empty()) return std::nullopt;
+    // The command line's first word names the start file even after a hand-off.
     if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
-        s.session.startFileName = ed.commandLine.substr(0, blank);
-    s.session.startFileName = withDefaultExtension(s.session.startFileName);
-}
-
-void useWorkDirectory(Editor& ed, const std::string& directory) {
-    SessionState& session = ed.state.session;
-    session.workDirectory = directory;
-    session.workFile1Name = directory + "file1.BUF";
-    session.workFile2Name = directory + "file2.BUF";
+        startFile = ed.commandLine.substr(0, blank);
+    return withDefaultExtension(startFile);
 }
 
 void fitWindowToText(Editor& ed) {
@@ -161,23 +149,23 @@ void fitWindowToText(Editor& ed) {
 }
 
 void announceRescuedText(Editor& ed) {
-    const SessionState& session = ed.state.session;
-    std::optional<FileStamp> rescue = ed.files.stamp(session.workFile2Name);
+    const std::string rescueFile = ed.state.session.work.file2Name();
+    std::optional<FileStamp> rescue = ed.files.stamp(rescueFile);
     if (!rescue || rescue->size == 0) return;
-    std::string notice = session.workFile2Name + " holds rescued text: F5, Enter by name, file2.BUF";
+    std::string notice = rescueFile + " holds rescued text: F5, Enter by name, file2.BUF";
     notice.resize(Console::cols, ' ');
     ed.state.menu.setNotice(std::move(notice));
 }
 
-void probeDisplayModes(Editor& ed) {
-    auto& available = ed.state.session.displayModeAvailable;
-    available.fill(false);
+DisplayModes probeDisplayModes(Editor& ed) {
+    DisplayModes available{};
     for (int mode = static_cast<int>(available.size()); mode >= 1; --mode)
         available[mode - 1] = ed.console.setMode(mode);
+    return available;
 }
 
-void showLogo(Editor& ed) {
-    if (!ed.state.session.displayModeAvailable[logoMode - 1]) return;
+void showLogo(Editor& ed, const DisplayModes& modes) {
+    if (!modes[logoMode - 1]) return;
     StepReference showing(ed, ref::logo);
     if (ed.files.list("OKULOGO.PCX").empty() || ed.files.list("okupcx.exe").empty()) return;
     ed.console.setMode(logoGraphicsMode);

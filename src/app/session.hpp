@@ -1,16 +1,18 @@
 #pragma once
 // The session's start: the hand-off restore after a lesson run, the start
 // file, the display probe with the logo, and the work file.
+#include <array>
+#include <optional>
+#include <string>
+
 #include "core/editor.hpp"
 
 namespace okupad {
 
-// Sets the work-file names, restores from "OKUPASS.ACE" when a lesson run
-// left it (else probes the display and shows the logo), and names the start
-// file. A failure is shown on the error screen and the session goes on.
-void startSession(Editor& ed);
-// The work directory, and the work files' names in it.
-void useWorkDirectory(Editor& ed, const std::string& directory);
+// Restores from "OKUPASS.ACE" when a lesson run left it (else probes the
+// display and shows the logo) and gives the start file to load, if any. A
+// failure is shown on the error screen and the session goes on.
+std::optional<std::string> startSession(Editor& ed);
 // Once the start file is loaded: a window position restored from a damaged
 // state file is brought back to the text, so that the cursor's line lies
 // within it or right below it.
@@ -18,10 +20,11 @@ void fitWindowToText(Editor& ed);
 // When text was rescued into file2.BUF of the work directory, says so on
 // row 25 at the first status display.
 void announceRescuedText(Editor& ed);
-// Notes which of the display modes 1..18 the console accepts.
-void probeDisplayModes(Editor& ed);
+// Which of the display modes 1..18 the console accepts: modes[mode - 1].
+using DisplayModes = std::array<bool, 18>;
+DisplayModes probeDisplayModes(Editor& ed);
 // With mode 7, the picture and its viewer at hand: the viewer draws the logo
 // and the editor waits two seconds (a key ends the wait).
-void showLogo(Editor& ed);
+void showLogo(Editor& ed, const DisplayModes& modes);
 
 }  // namespace okupad

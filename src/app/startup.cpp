@@ -97,19 +97,19 @@ std::optional<std::string> configurationText(Files& files) {
 // A work directory that the file system refuses as a name (a NUL byte in it,
 // far too long) would fail every later file command, and fatally at a save:
 // it is reported, and the editor works in the current directory instead.
-void createWorkFileInAUsableDirectory(Editor& ed) {
+void createWorkFileInAUsableDirectory(Editor& ed, bool startFileFollows) {
     try {
-        createWorkFile(ed);
+        createWorkFile(ed, startFileFollows);
         return;
     } catch (const DosError& error) {
-        if (error.code() != err::badFileName || ed.state.session.workDirectory.empty()) {
+        if (error.code() != err::badFileName || ed.state.session.work.directory().empty()) {
             reportStartUpFailure(ed, error);
             return;
         }
         showStartUpFailure(ed, error);
     }
-    useWorkDirectory(ed, {});
-    runStartStep(ed, [&] { createWorkFile(ed); });
+    ed.state.session.work.useDirectory({});
+    runStartStep(ed, [&] { createWorkFile(ed, startFileFollows); });
 }
 
 }  // namespace
@@ -119,7 +119,7 @@ std::string readConfiguration(Editor& ed) {
     // A file that ends early keeps the line length and tab stops read before.
     std::string tabStopText;
     auto useDefaults = [&] {
-        s.session.workDirectory.clear();
+        s.session.work.useDirectory({});
         s.colours.textFg = 7;
         s.colours.textBg = 0;
         s.colours.markFg = 0;
@@ -131,7 +131,7 @@ std::string readConfiguration(Editor& ed) {
     ItemReader reader(*text);
     auto workDirectory = reader.item();
     if (!workDirectory) return useDefaults();
-    s.session.workDirectory = *workDirectory;
+    s.session.work.useDirectory(*workDirectory);
     auto lineLength = reader.integer();
     if (!lineLength) return useDefaults();
     s.layout.configuredLineLength = *lineLength;
@@ -156,7 +156,7 @@ ResumePoint startUp(Editor& ed) {
     ed.files.closeAll();
     std::string tabStopText = readConfiguration(ed);
     ed.files.closeAll();
-    startSession(ed);
+    const std::optional<std::string> startFile = startSession(ed);
     s.layout.lineLength = 79;
     s.layout.leftMargin = 1;
     s.menu.showBanner();
@@ -164,13 +164,9 @@ ResumePoint startUp(Editor& ed) {
     parseTabStops(s, tabStopText);
     buildRuler(s);
     runStartStep(ed, [&] { loadAltKeys(ed); });
-    createWorkFileInAUsableDirectory(ed);
+    createWorkFileInAUsableDirectory(ed, startFile.has_value());
     ResumePoint entry = ResumePoint::restartView;
-    if (s.session.startFilePending) {
-        s.session.fileName = s.session.startFileName;
-        s.session.startFilePending = false;
-        if (loadFile(ed)) entry = ResumePoint::redisplayStatus;
-    }
+    if (startFile && loadFile(ed, *startFile)) entry = ResumePoint::redisplayStatus;
     fitWindowToText(ed);
     announceRescuedText(ed);
     return entry;
@@ -187,7 +183,7 @@ void runEditor(Editor& ed) {
     } catch (const DosError& e) {
         entry = errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName());
     }
-    ed.state.session.adoptPendingName();
+    ed.state.session.document.adoptPendingName();
     startHistory(ed);
     mainLoop(ed, entry);
 }

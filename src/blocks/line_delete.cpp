@@ -13,7 +13,7 @@ namespace okupad {
 
 ResumePoint deleteLinesCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.block.shown = false;
+    s.block.hide();
     int first = ed.state.window.cursorLine();
     commitRow(ed);
     // The answer starts one blank after the colon.
@@ -57,9 +57,8 @@ ResumePoint clearWorkspaceCommand(Editor& ed) {
     }
     ed.doc.clear();
     s.window.setTopLine(Line(0));
-    s.block.pending = false;
-    s.block.shown = false;
-    s.session.documentName.clear();
+    s.block.dropMark();
+    s.session.document.rename({});
     createWorkFile(ed);
     return ResumePoint::restartView;
 }

@@ -18,15 +18,10 @@ constexpr const char* cutTune = "O1A64P1P1";
 
 void markFirstCorner(Editor& ed) {
     EditorState& s = ed.state;
-    s.block.shown = false;
+    s.block.hide();
     commitRow(ed);
-    s.block.firstLine = s.block.lastLine = ed.state.window.cursorLine();
-    s.block.firstCol = s.block.lastCol = s.window.cursorCol();
-    s.block.shown = true;
+    s.block.startMark(ed.state.window.cursorLine(), s.window.cursorCol());
     s.window.setCursorCol(Col(s.window.cursorCol() + 1));
-    s.block.status = "MARK:" + signedNumber(s.block.firstLine) + "," + signedNumber(s.block.firstCol);
-    s.block.pending = true;
-    s.block.ready = false;
 }
 
 void showCutWarning(Editor& ed) {
@@ -40,30 +35,18 @@ void showCutWarning(Editor& ed) {
 
 void markSecondCorner(Editor& ed) {
     EditorState& s = ed.state;
-    s.block.shown = false;
+    s.block.hide();
     commitRow(ed);
-    s.block.lastLine = ed.state.window.cursorLine();
-    s.block.lastCol = s.window.cursorCol();
-    if (s.block.lastLine < s.block.firstLine) std::swap(s.block.firstLine, s.block.lastLine);
-    if (s.block.lastCol < s.block.firstCol) std::swap(s.block.firstCol, s.block.lastCol);
-    int count = s.block.lastLine - s.block.firstLine + 1;
-    if (count > maxCopyLines) {
-        s.block.lastLine = s.block.firstLine + maxCopyLines - 1;
-        count = maxCopyLines;
-        showCutWarning(ed);
-    }
-    const int columns = s.block.lastCol - s.block.firstCol + 1;
-    const auto width = static_cast<std::size_t>(columns);
-    auto from = static_cast<std::size_t>(s.block.firstCol - 1);
+    if (s.block.finishMark(ed.state.window.cursorLine(), s.window.cursorCol(), maxCopyLines)) showCutWarning(ed);
+    const BlockState& block = s.block;
+    const int count = block.lineCount();
+    const auto width = static_cast<std::size_t>(block.lastCol() - block.firstCol() + 1);
+    auto from = static_cast<std::size_t>(block.firstCol() - 1);
     s.copyBuffer.assign(count, {});
     for (int j = 0; j < count; ++j) {
-        const std::string& text = ed.doc.line(s.block.firstLine + j);
+        const std::string& text = ed.doc.line(block.firstLine() + j);
         if (from < text.size()) s.copyBuffer[j] = text.substr(from, width);
     }
-    s.block.status = copyNote(count);
-    s.block.pending = false;
-    s.block.shown = true;
-    s.block.ready = true;
 }
 
 // Inserting: the buffer's lines open at the cursor line. Writing over: the
@@ -102,7 +85,7 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
     if (!ed.doc.roomFor(newBytes, oldBytes))
         throw EditorError(err::textMemoryFull, inserting ? ref::insertCopy : ref::overwriteCopy);
     writeAt(ed, 1, 1, "Copying   ");
-    s.block.shown = false;
+    s.block.hide();
     if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);
     if (line + count - 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + count - 1);
     for (int i = 0; i < count; ++i) {
@@ -118,11 +101,9 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
 
 }  // namespace
 
-std::string copyNote(int count) { return "COPY:" + signedNumber(count) + " LINES"; }
-
 
 ResumePoint markCommand(Editor& ed) {
-    if (!ed.state.block.pending)
+    if (!ed.state.block.pending())
         markFirstCorner(ed);
     else
         markSecondCorner(ed);
@@ -131,7 +112,7 @@ ResumePoint markCommand(Editor& ed) {
 }
 
 ResumePoint insertCopyCommand(Editor& ed) {
-    if (!ed.state.block.ready || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
+    if (!ed.state.block.ready() || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
     return copyBlock(ed, true);
 }
 

@@ -10,9 +10,6 @@ namespace okupad {
 
 constexpr int maxCopyLines = 100;
 
-// The status line's note for a filled copy buffer: "COPY: 3 LINES".
-std::string copyNote(int count);
-
 ResumePoint markCommand(Editor& ed);
 ResumePoint insertCopyCommand(Editor& ed);
 ResumePoint overwriteCopyCommand(Editor& ed);

@@ -12,7 +12,7 @@ TextPlace cursorPlace(const Editor& ed) { return {ed.state.window.cursorLine(), 
 
 void openChange(Editor& ed) {
     ed.history.openedAt = cursorPlace(ed);
-    ed.history.nameAtOpen = ed.state.session.documentName;
+    ed.history.nameAtOpen = ed.state.session.document.name();
 }
 
 }  // namespace
@@ -25,7 +25,7 @@ void startHistory(Editor& ed) {
 void closeChange(Editor& ed) {
     if (std::optional<LineChange> lines = ed.doc.takeChange())
         ed.history.record({std::move(*lines), ed.history.openedAt, cursorPlace(ed), ed.history.nameAtOpen,
-                           ed.state.session.documentName});
+                           ed.state.session.document.name()});
     openChange(ed);
 }
 

@@ -6,34 +6,34 @@
 
 namespace okupad {
 
-void createWorkFile(Editor& ed) {
-    EditorState& s = ed.state;
-    if (!s.session.startFilePending) useTextColours(ed);
+void createWorkFile(Editor& ed, bool startFileFollows) {
+    WorkFiles& work = ed.state.session.work;
+    if (!startFileFollows) useTextColours(ed);
     // Looked for first: a failure thrown at start-up costs more than the look.
-    if (ed.files.exists(s.session.workFile1Name)) {
+    const std::string name = work.file1Name();
+    if (ed.files.exists(name)) {
         try {
-            ed.files.remove(s.session.workFile1Name);
+            ed.files.remove(name);
         } catch (const DosError&) {
         }
     }
     closeAllFiles(ed);
     StepReference creating(ed, ref::createWorkFile);
-    s.session.workFile1 = ed.files.open(s.session.workFile1Name, FileMode::append);
+    work.openedFile1(ed.files.open(name, FileMode::append));
 }
 
-void closeQuietly(Editor& ed, std::optional<FileHandle>& file) {
+void closeQuietly(Editor& ed, std::optional<FileHandle> file) {
     if (!file) return;
     try {
         ed.files.close(*file);
     } catch (const DosError&) {
     }
-    file.reset();
 }
 
 void closeAllFiles(Editor& ed) {
     ed.files.closeAll();
-    ed.state.session.workFile1.reset();
-    ed.state.session.lessonFile.reset();
+    ed.state.session.work.releaseFile1();
+    ed.state.session.lesson.release();
 }
 
 }  // namespace okupad

@@ -6,11 +6,12 @@
 
 namespace okupad {
 
-// Deletes and re-creates work file 1 and keeps it open for appending.
-void createWorkFile(Editor& ed);
+// Deletes and re-creates work file 1 and keeps it open for appending. The
+// text colours are set first unless a start file is about to be loaded.
+void createWorkFile(Editor& ed, bool startFileFollows = false);
 // Closes every open file (failures ignored) and forgets the handles kept in the state.
 void closeAllFiles(Editor& ed);
-// Closes one kept file, if open, ignoring a failure, and forgets its handle.
-void closeQuietly(Editor& ed, std::optional<FileHandle>& file);
+// Closes the file, if there is one, ignoring a failure.
+void closeQuietly(Editor& ed, std::optional<FileHandle> file);
 
 }  // namespace okupad

@@ -135,7 +135,7 @@ ResumePoint topOfFileCommand(Editor& ed) {
 }
 
 ResumePoint unmarkedTopOfFileCommand(Editor& ed) {
-    ed.state.block.shown = false;
+    ed.state.block.hide();
     commitRow(ed);
     return topOfFileCommand(ed);
 }
@@ -152,7 +152,7 @@ ResumePoint bottomOfFileCommand(Editor& ed) {
 
 ResumePoint unmarkedBottomOfFileCommand(Editor& ed) {
     EditorState& s = ed.state;
-    s.block.shown = false;
+    s.block.hide();
     commitRow(ed);
     s.window.setTopLine(Line(std::max(0, ed.doc.lastLine() - pageStep)));
     // The cursor keeps its row unless that row lies past the last line the

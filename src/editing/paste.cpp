@@ -112,7 +112,7 @@ ResumePoint pasteText(Editor& ed, std::string_view text) {
     EditorState& s = ed.state;
     StepReference pasting(ed, ref::paste);
     // The one redraw below ends a block highlight as the row's commit would.
-    s.block.shown = false;
+    s.block.hide();
     commitRow(ed);
     std::vector<std::string> pasted = pastedLines(text);
     const int first = ed.state.window.cursorLine();

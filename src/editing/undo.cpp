@@ -42,7 +42,7 @@ ResumePoint step(Editor& ed, bool back) {
         ed.doc.revert(change->lines);
     else
         ed.doc.reapply(change->lines);
-    ed.state.session.documentName = back ? change->nameBefore : change->nameAfter;
+    ed.state.session.document.rename(back ? change->nameBefore : change->nameAfter);
     showPlace(ed, placeToShow(change->lines, back ? change->startedAt : change->endedAt, ed.state.layout.leftMargin));
     redrawWindow(ed);
     startHistory(ed);

@@ -43,8 +43,8 @@ void commitRow(Editor& ed) {
     if (stored == TypedRow::Stored::notTyped) return;
     if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
     rowStored(ed);
-    if (s.block.shown) {
-        s.block.shown = false;
+    if (s.block.shown()) {
+        s.block.hide();
         redrawWindow(ed);
     }
 }
@@ -65,7 +65,7 @@ void deleteLines(Editor& ed, int first, int count) {
 void deleteToEnd(Editor& ed) {
     EditorState& s = ed.state;
     int first = ed.state.window.cursorLine();
-    s.block.shown = false;
+    s.block.hide();
     blankFromCursor(ed);
     ed.typedRow.markTyped();
     if (first > ed.doc.lastLine()) return;

@@ -19,15 +19,15 @@ std::optional<std::string> pathOf(const Files& files, const std::string& name) {
 }  // namespace
 
 void rememberFile(Editor& ed, const std::string& name) {
-    std::optional<KnownFile>& known = ed.state.session.knownFile;
-    known.reset();
+    DocumentFile& document = ed.state.session.document;
+    document.remember(std::nullopt);
     std::optional<std::string> path = pathOf(ed.files, name);
     std::optional<FileStamp> stamp = ed.files.stamp(name);
-    if (path && stamp) known = KnownFile{*path, *stamp};
+    if (path && stamp) document.remember(KnownFile{*path, *stamp});
 }
 
 bool changedSinceKnown(Editor& ed, const std::string& name) {
-    const std::optional<KnownFile>& known = ed.state.session.knownFile;
+    const std::optional<KnownFile>& known = ed.state.session.document.knownFile();
     if (!known || pathOf(ed.files, name) != known->path) return false;
     std::optional<FileStamp> stamp = ed.files.stamp(name);
     return stamp && *stamp != known->stamp;

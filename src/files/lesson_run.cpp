@@ -17,7 +17,7 @@ void writeHandOffFiles(Editor& ed) {
     Files& files = ed.files;
     StepReference step(ed, ref::writeHandOffBuffer);
     NewFile buffer(files, handOffBufferFile);
-    if (s.session.documentName.empty()) s.session.documentName = "NONAME.OKU";
+    if (s.session.document.name().empty()) s.session.document.rename("NONAME.OKU");
     ed.console.clear();
     writeAt(ed, 12, 33, "Run OKU Program...");
     for (int n = 1; n <= ed.doc.lastLine(); ++n) buffer.writeLine(ed.doc.line(n));
@@ -27,7 +27,7 @@ void writeHandOffFiles(Editor& ed) {
     NewFile state(files, handOffStateFile);
     std::string window = numberItem(s.window.topLine());
     if (window.size() < windowFieldWidth) window.resize(windowFieldWidth, ' ');
-    state.writeLine(s.session.documentName);
+    state.writeLine(s.session.document.name());
     state.writeLine(window + numberItem(s.window.cursorRow()));
     state.writeLine(numberItem(static_cast<int>(s.copyBuffer.size())));
     for (const std::string& piece : s.copyBuffer) state.writeLine(piece);

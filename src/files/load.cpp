@@ -68,12 +68,12 @@ int readChoice(Editor& ed, std::size_t offered) {
     }
 }
 
-bool passwordAccepted(Editor& ed) {
+bool passwordAccepted(Editor& ed, int fileKey) {
     Console& con = ed.console;
     con.clear();
     writeAt(ed, 1, 1, "Enter Password:");
     int passwordKey = passwordValue(readConsoleLine(ed, true));
-    if (passwordKey == ed.state.session.fileKey) return true;
+    if (passwordKey == fileKey) return true;
     con.clear();
     writeAt(ed, 1, 1, "Password does not match. " + pressEnterText);
     readConsoleLine(ed);
@@ -86,8 +86,7 @@ bool passwordAccepted(Editor& ed) {
 ResumePoint filesCommand(Editor& ed) {
     FileChoice choice = chooseFile(ed);
     if (choice.kind == FileChoice::Kind::file) {
-        ed.state.session.fileName = choice.fileName;
-        loadFile(ed);
+        loadFile(ed, choice.fileName);
     } else {
         resumeEditing(ed);
     }
@@ -98,7 +97,7 @@ FileChoice chooseFile(Editor& ed) {
     const EditorState& s = ed.state;
     Console& con = ed.console;
     StepReference listing(ed, ref::fileList);
-    std::vector<std::string> lessonList = ed.files.list(s.session.workDirectory + "*.OKU");
+    std::vector<std::string> lessonList = ed.files.list(s.session.work.directory() + "*.OKU");
     // The first names in byte order (shorter first), whatever the directory's
     // own order; the rest are only counted, so they need no sorting.
     const std::size_t unlisted = lessonList.size() > maxListed ? lessonList.size() - maxListed : 0;
@@ -107,7 +106,7 @@ FileChoice chooseFile(Editor& ed) {
     lessonList.erase(listedEnd, lessonList.end());
     const std::size_t files = lessonList.size();
     lessonList.emplace_back("End");
-    if (!s.session.protectedLesson) {
+    if (!s.session.lesson.restrictsChooser()) {
         lessonList.emplace_back("Enter by name");
         lessonList.emplace_back("Edit.");
     }
@@ -133,20 +132,21 @@ FileChoice chooseFile(Editor& ed) {
         writePromptLine(ed, "Enter file name (.OKU assumed):");
         result = {FileChoice::Kind::file, withDefaultExtension(readConsoleLine(ed))};
     }
-    if (result.kind == FileChoice::Kind::file) result.fileName = inWorkDirectory(s.session.workDirectory, result.fileName);
+    if (result.kind == FileChoice::Kind::file) result.fileName = inWorkDirectory(s.session.work.directory(), result.fileName);
     useTextColours(ed);
     con.clear();
     return result;
 }
 
-bool loadFile(Editor& ed) {
+bool loadFile(Editor& ed, const std::string& name) {
     EditorState& s = ed.state;
-    const std::string previousName = s.session.documentName;
-    s.session.documentName = s.session.fileName;
+    const std::string previousName = s.session.document.name();
+    s.session.document.rename(name);
     commitRow(ed);
-    if (!openLessonFile(ed, s.session.fileName)) {
+    const std::optional<LessonForm> form = openLessonFile(ed, name);
+    if (!form) {
         ed.console.showCursor(false);
-        writeAt(ed, 25, 40, "File " + s.session.fileName + " not found");
+        writeAt(ed, 25, 40, "File " + name + " not found");
         ed.sound.play(notFoundTune);
         resumeEditing(ed);
         return false;
@@ -156,59 +156,62 @@ bool loadFile(Editor& ed) {
         redrawWindow(ed);
         return false;
     }
-    if (s.session.protectedLesson && !passwordAccepted(ed)) {
+    if (form->key && !passwordAccepted(ed, *form->key)) {
         // The document holds nothing of the lesson, so it must not carry its
         // name: a save under that name would replace the protected lesson.
-        s.session.documentName = previousName;
+        s.session.document.rename(previousName);
         resumeEditing(ed);
         return false;
     }
-    const LoadCut cut = readLessonLines(ed);
-    rememberFile(ed, s.session.fileName);
-    s.session.protectedLesson = false;
+    const LoadCut cut = readLessonLines(ed, *form);
+    rememberFile(ed, name);
+    s.session.lesson.readThrough();
     // An appended document matches no file on disk, so it stays unsaved.
-    if (intoEmpty) s.session.savedRevision = ed.doc.revision();
+    if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
     if (cut.notLoaded > 0 || cut.shortened > 0) {
         s.menu.setNotice(cutNotice(cut));
-        s.session.cutFileName = s.session.fileName;
+        s.session.document.markCut(name);
     }
     return true;
 }
 
-bool openLessonFile(Editor& ed, const std::string& name) {
-    EditorState& s = ed.state;
-    if (name.empty()) return false;
-    closeQuietly(ed, ed.state.session.lessonFile);
-    s.session.protectedLesson = false;
+std::optional<LessonForm> openLessonFile(Editor& ed, const std::string& name) {
+    OpenLesson& lesson = ed.state.session.lesson;
+    if (name.empty()) return std::nullopt;
+    closeQuietly(ed, lesson.discard());
     try {
-        s.session.lessonFile = ed.files.open(name, FileMode::read);
-        std::string first = ed.files.readLine(*s.session.lessonFile, lessonReadLimit);
-        if (isProtectionHeader(first)) {
-            s.session.protectedLesson = true;
-            s.session.fileKey = headerKey(first);
-            return true;
+        FileHandle file = ed.files.open(name, FileMode::read);
+        std::string first;
+        try {
+            first = ed.files.readLine(file, lessonReadLimit);
+        } catch (const DosError&) {
+            closeQuietly(ed, file);
+            throw;
         }
-        closeQuietly(ed, ed.state.session.lessonFile);
-        s.session.lessonFile = ed.files.open(name, FileMode::read);
-        return true;
+        if (isProtectionHeader(first)) {
+            lesson.opened(file, true);
+            return LessonForm{headerKey(first)};
+        }
+        closeQuietly(ed, file);
+        lesson.opened(ed.files.open(name, FileMode::read), false);
+        return LessonForm{};
     } catch (const DosError&) {
-        closeQuietly(ed, ed.state.session.lessonFile);
-        return false;
+        closeQuietly(ed, lesson.release());
+        return std::nullopt;
     }
 }
 
-LoadCut readLessonLines(Editor& ed) {
-    const EditorState& s = ed.state;
+LoadCut readLessonLines(Editor& ed, const LessonForm& form) {
     Document& doc = ed.doc;
     LoadCut cut;
-    if (!s.session.lessonFile) return cut;
+    if (!ed.state.session.lesson.isOpen()) return cut;
     StepReference reading(ed, ref::fileRead);
-    const FileHandle file = *s.session.lessonFile;
+    const FileHandle file = *ed.state.session.lesson.file();
     if (doc.lastLine() >= Document::maxLines) ed.console.bell();
     while (doc.lastLine() < Document::maxLines && !ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file, lessonReadLimit);
-        if (s.session.protectedLesson) line = decodeProtectedLine(line, s.session.fileKey);
+        if (form.key) line = decodeProtectedLine(line, *form.key);
         const int n = doc.lastLine() + 1;
         StoredLine stored = storedLessonLine(std::move(line));
         if (!doc.roomFor(stored.text.size(), doc.line(n).size())) {
@@ -227,7 +230,7 @@ LoadCut readLessonLines(Editor& ed) {
         ed.files.readLine(file, lessonReadLimit);
         ++cut.notLoaded;
     }
-    closeQuietly(ed, ed.state.session.lessonFile);
+    closeQuietly(ed, ed.state.session.lesson.release());
     return cut;
 }
 

@@ -27,29 +27,28 @@ PcKey upperKey(Editor& ed) {
     return PcKey::character(static_cast<unsigned char>(upperAscii(static_cast<char>(key.code()))));
 }
 
-// Leaves a valid name in fileName; false when the save is abandoned.
-bool askFileName(Editor& ed) {
-    EditorState& s = ed.state;
+// A valid name to save under; nothing when the save is abandoned.
+std::optional<std::string> askFileName(Editor& ed) {
+    const std::string& documentName = ed.state.session.document.name();
     for (;;) {
         clearPromptRow(ed);
         ed.console.write("File to be saved (.OKU): ");
-        if (!s.session.documentName.empty()) {
+        if (!documentName.empty()) {
             useMarkColours(ed);
-            ed.console.write("(" + s.session.documentName + "):");
+            ed.console.write("(" + documentName + "):");
             useTextColours(ed);
         }
         std::optional<std::string> answer = askLineAtCursor(ed);
-        if (!answer) return false;
-        s.session.fileName = *answer;
-        const bool typed = !s.session.fileName.empty();
+        if (!answer) return std::nullopt;
+        const bool typed = !answer->empty();
         if (!typed) {
-            s.session.fileName = s.session.documentName;
-            if (s.session.fileName.empty()) return false;
+            if (documentName.empty()) return std::nullopt;
+            *answer = documentName;
         }
-        s.session.fileName = withDefaultExtension(s.session.fileName);
+        std::string name = withDefaultExtension(*answer);
         // The document's own name already named a file, and on this platform
         // it may well hold a "/"; only a typed name must pass the check.
-        if (!typed || checkFileName(s.session.fileName)) return true;
+        if (!typed || checkFileName(name)) return name;
     }
 }
 
@@ -82,45 +81,46 @@ void makeBackup(Editor& ed, const std::string& target) {
 ResumePoint saveCommand(Editor& ed) {
     EditorState& s = ed.state;
     Console& con = ed.console;
-    if (!askFileName(ed)) return ResumePoint::redisplayStatus;
-    s.session.fileName = inWorkDirectory(s.session.workDirectory, s.session.fileName);
+    const std::optional<std::string> answer = askFileName(ed);
+    if (!answer) return ResumePoint::redisplayStatus;
+    std::string name = inWorkDirectory(s.session.work.directory(), *answer);
     bool quitAfterSave = askQuitAfterSave(ed);
 
     StepReference step(ed, ref::saveSearch);
     // A lesson that is a link is saved to the file the link points to.
-    const std::string target = ed.files.followLinks(s.session.fileName);
+    const std::string target = ed.files.followLinks(name);
     bool replace = false;
     if (ed.files.exists(target)) {
-        replace = askYesNo(ed, s.session.fileName + " exists. Replace");
-        if (!replace) s.session.fileName.clear();
+        replace = askYesNo(ed, name + " exists. Replace");
+        if (!replace) name.clear();
     }
     // The document lacks part of what that file holds: the first save over it asks.
-    if (replace && s.session.cutFileName == s.session.fileName) {
-        if (!askYesNo(ed, s.session.fileName + " was cut on loading. Replace")) return ResumePoint::redisplayStatus;
-        s.session.cutFileName.reset();
+    if (replace && s.session.document.wasCut(name)) {
+        if (!askYesNo(ed, name + " was cut on loading. Replace")) return ResumePoint::redisplayStatus;
+        s.session.document.clearCut();
     }
     // Something else wrote the file since this editor read or wrote it:
     // replacing it would lose that text unless the author means to.
-    if (replace && changedSinceKnown(ed, s.session.fileName) &&
-        !askYesNo(ed, s.session.fileName + " changed on disk. Replace"))
+    if (replace && changedSinceKnown(ed, name) && !askYesNo(ed, name + " changed on disk. Replace"))
         return ResumePoint::redisplayStatus;
-    s.session.documentName = s.session.fileName;
-    if (s.session.fileName.empty()) return ResumePoint::redisplayStatus;
+    // A declined replace leaves the document untitled.
+    s.session.document.rename(name);
+    if (name.empty()) return ResumePoint::redisplayStatus;
 
     con.showCursor(false);
     clearPromptRow(ed);
     con.setColours(blinkingLightGrey, con.background());
-    con.write("Saving file ..." + s.session.fileName);
+    con.write("Saving file ..." + name);
     useTextColours(ed);
     if (replace) {
         step.next(ref::saveBackup);
         makeBackup(ed, target);
     }
-    closeQuietly(ed, ed.state.session.workFile1);
+    closeQuietly(ed, s.session.work.releaseFile1());
     step.next(ref::saveWrite);
     writeLessonFile(ed.files, target, ed.doc);
-    s.session.savedRevision = ed.doc.revision();
-    rememberFile(ed, s.session.fileName);
+    s.session.document.markSaved(ed.doc.revision());
+    rememberFile(ed, name);
 
     if (quitAfterSave) {
         con.clear();

@@ -8,8 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "model/block_state.hpp"
+#include "model/session_state.hpp"
 #include "platform/alt_scan_codes.hpp"
-#include "platform/files.hpp"
 #include "model/window.hpp"
 
 namespace okupad {
@@ -39,54 +40,6 @@ struct Colours {
     int textBg = 0;
     int markFg = 0;
     int markBg = 7;
-};
-
-// The rectangle marked with F9, and the note the status line shows for it.
-struct BlockState {
-    bool shown = false;    // highlighted on the screen
-    bool pending = false;  // the first corner is set, the second not yet
-    bool ready = false;    // the copy buffer holds the block
-    int firstLine = 0;
-    int lastLine = 0;
-    int firstCol = 0;
-    int lastCol = 0;
-    std::string status;
-};
-
-// A file as the editor last read or wrote it: where it is (as Files::resolve
-// names it) and its stamp then.
-struct KnownFile {
-    std::string path;
-    FileStamp stamp;
-};
-
-struct SessionState {
-    std::string fileName;
-    std::string documentName;
-    // A name restored from a hand-off, which the document takes once the start file is loaded.
-    std::optional<std::string> pendingDocumentName;
-    bool adoptPendingName() {
-        if (!pendingDocumentName) return false;
-        documentName = *std::exchange(pendingDocumentName, std::nullopt);
-        return true;
-    }
-    std::string workDirectory;
-    std::string workFile1Name;
-    std::string workFile2Name;
-    std::optional<FileHandle> workFile1;
-    std::optional<FileHandle> lessonFile;  // the lesson file being loaded
-    std::string startFileName;
-    bool startFilePending = false;
-    bool protectedLesson = false;  // the lesson being loaded is in the protected form
-    int fileKey = 0;
-    std::array<bool, 18> displayModeAvailable{};  // modes 1..18
-    // The document revision last saved or loaded; any other holds unsaved changes.
-    std::uint64_t savedRevision = 0;
-    // A file that a load left lines of out or cut short: its first save asks.
-    std::optional<std::string> cutFileName;
-    // The file the document was last loaded from or saved to, so that a save
-    // over it can tell whether something else has changed it since.
-    std::optional<KnownFile> knownFile;
 };
 
 // Rows 24 and 25 show the menu texts numbered index() and the one after it

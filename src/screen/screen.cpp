@@ -46,8 +46,8 @@ StatusContent<std::string_view> statusContent(const EditorState& s, const Docume
     StatusContent<std::string_view> c;
     c.insertMode = s.insertMode;
     c.lineLength = s.layout.lineLength;
-    c.documentName = s.session.documentName;
-    c.blockStatus = std::string_view(s.block.status).substr(0, 17);
+    c.documentName = s.session.document.name();
+    c.blockStatus = std::string_view(s.block.status()).substr(0, 17);
     c.menuTop = menuText(s, s.menu.index());
     c.menuBottom = menuText(s, s.menu.index() % 6 + 1);
     c.blankFg = con.foreground();
@@ -211,15 +211,15 @@ void drawWindow(Editor& ed) {
     int row = 1;
     for (int line = s.window.topLine() + 1; line <= ed.doc.lastLine() && row < Window::lastRow; ++line) {
         ++row;
-        bool marked = s.block.shown && line >= s.block.firstLine && line <= s.block.lastLine;
+        bool marked = s.block.shown() && line >= s.block.firstLine() && line <= s.block.lastLine();
         if (!marked) {
             drawDocumentRow(ed, Row(row), Line(line));
             continue;
         }
         std::string text = ed.doc.line(line);
         text.resize(79, ' ');
-        int first = std::clamp(s.block.firstCol, 1, 80);
-        int last = std::clamp(s.block.lastCol, first - 1, 79);
+        int first = std::clamp(s.block.firstCol(), 1, 80);
+        int last = std::clamp(s.block.lastCol(), first - 1, 79);
         writeAt(ed, row, 1, text.substr(0, first - 1));
         useMarkColours(ed);
         ed.console.write(text.substr(first - 1, last - first + 1));

@@ -118,8 +118,7 @@ TEST_P(Rescue, GoesWhereItCanAndSaysWhere) {
     for (const std::string& place : c.blocked) std::filesystem::create_directories(t.dir.path() / place / "file2.BUF");
     const ScopedEnv homeVariable("HOME", home);
     t.start();
-    t.ed.state.session.workDirectory = c.workDirectory;
-    t.ed.state.session.workFile2Name = std::string(c.workDirectory) + "file2.BUF";
+    t.ed.state.session.work.useDirectory(c.workDirectory);
     fillDocument(t.ed, 2);
     t.keys.add("<Enter>");
     EXPECT_THROW(errorRecovery(t.ed, 61, 1), ScriptEnded);
@@ -173,7 +172,7 @@ TEST(HangUpRescue, WritesNothingWithoutChanges) {
     TestEditor t;
     t.start();
     fillDocument(t.ed, 2);
-    t.ed.state.session.savedRevision = t.ed.doc.revision();
+    t.ed.state.session.document.markSaved(t.ed.doc.revision());
     rescueAfterHangUp(t.ed);
     EXPECT_FALSE(t.dir.exists("file2.BUF"));
 }

@@ -11,9 +11,9 @@
 namespace okupad::test {
 namespace {
 
-std::string numberedLines(int count) {
+std::string numberedLines(int count, const std::string& prefix = "line ") {
     std::string text;
-    for (int n = 1; n <= count; ++n) text += "line " + std::to_string(n) + "\r\n";
+    for (int n = 1; n <= count; ++n) text += prefix + std::to_string(n) + "\r\n";
     return text;
 }
 
@@ -32,12 +32,11 @@ TEST_P(FreshStart, TakesTheStartFileFromTheCommandLine) {
     TestEditor t(GetParam().commandLine);
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.session.startFileName, GetParam().startFile);
-    if (s.session.startFileName.empty()) {
-        EXPECT_FALSE(s.session.startFilePending);
-    }
+    // The start file is not there: the load names the document after it all the same.
+    const std::string startFile = GetParam().startFile;
+    EXPECT_EQ(t.shownDocumentName(), startFile.empty() ? "UNTITLED" : startFile);
     // A terminal has only the text mode: no mode is available, no logo is shown.
-    EXPECT_EQ(s.session.displayModeAvailable, (std::array<bool, 18>{}));
+    EXPECT_EQ(probeDisplayModes(t.ed), DisplayModes{});
     EXPECT_TRUE(t.processes.commands.empty());
     EXPECT_TRUE(t.sound.pauses.empty());
     EXPECT_TRUE(t.dir.exists("file1.BUF"));
@@ -61,8 +60,9 @@ TEST(Session, LogoNeedsModeSevenThePictureAndItsViewer) {
         t.start();
         if (c.picture) t.dir.write("okulogo.pcx", "picture");
         if (c.viewer) t.dir.write("OKUPCX.EXE", "viewer");
-        t.ed.state.session.displayModeAvailable[6] = c.modeSeven;
-        showLogo(t.ed);
+        DisplayModes modes{};
+        modes[6] = c.modeSeven;
+        showLogo(t.ed, modes);
         bool shown = c.modeSeven && c.picture && c.viewer;
         EXPECT_EQ(t.processes.commands, shown ? std::vector<std::string>{"okupcx okulogo 7,0,0"}
                                               : std::vector<std::string>{});
@@ -73,9 +73,7 @@ TEST(Session, LogoNeedsModeSevenThePictureAndItsViewer) {
 TEST(Session, ProbeNotesTheModesTheConsoleAccepts) {
     TestEditor t;
     t.start();
-    t.ed.state.session.displayModeAvailable.fill(true);
-    probeDisplayModes(t.ed);
-    EXPECT_EQ(t.ed.state.session.displayModeAvailable, (std::array<bool, 18>{}));
+    EXPECT_EQ(probeDisplayModes(t.ed), DisplayModes{});
 }
 
 struct HandOffCase {
@@ -90,16 +88,17 @@ class HandOff : public ::testing::TestWithParam<HandOffCase> {};
 TEST_P(HandOff, RestoresNameWindowAndCopyBufferAndDeletesTheStateFile) {
     TestEditor t(GetParam().commandLine);
     t.dir.write("OKUPASS.ACE", threeCopyLines);
-    // The text the window stood over, whichever file brings it.
-    t.dir.write("OKUBUFF.ACE", numberedLines(60));
-    t.dir.write("LESSON3.OKU", numberedLines(60));
+    // The text the window stood over, whichever file brings it; its lines
+    // tell which one did.
+    t.dir.write("OKUBUFF.ACE", numberedLines(60, "OKUBUFF.ACE "));
+    t.dir.write("LESSON3.OKU", numberedLines(60, "LESSON3.OKU "));
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.session.startFileName, GetParam().startFile);
+    EXPECT_EQ(t.ed.doc.line(1), std::string(GetParam().startFile) + " 1");
     EXPECT_EQ(t.shownTopLine(), 40);
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"ab", "  cd  ", ""}));
-    EXPECT_TRUE(s.block.ready);
-    EXPECT_EQ(s.block.status, "COPY: 3 LINES");
+    EXPECT_TRUE(s.block.ready());
+    EXPECT_EQ(s.block.status(), "COPY: 3 LINES");
     EXPECT_EQ(t.row(1).substr(63, 13), "COPY: 3 LINES");
     EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
     EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
@@ -125,10 +124,10 @@ TEST(Session, RestoredNumbersAreTakenAsTheyStandOrBroughtIntoRange) {
         const EditorState& s = t.ed.state;
         EXPECT_EQ(s.window.topLine(), c.topLine) << c.window;
         EXPECT_EQ(s.window.cursorRow(), c.cursorRow) << c.window;
-        EXPECT_EQ(s.session.pendingDocumentName, std::optional<std::string>("")) << c.window;
+        EXPECT_EQ(s.session.document.pendingName(), std::optional<std::string>("")) << c.window;
         EXPECT_TRUE(s.copyBuffer.empty()) << c.window;
-        EXPECT_FALSE(s.block.ready) << c.window;
-        EXPECT_EQ(s.block.status, "") << c.window;
+        EXPECT_FALSE(s.block.ready()) << c.window;
+        EXPECT_EQ(s.block.status(), "") << c.window;
         EXPECT_FALSE(t.dir.exists("OKUPASS.ACE")) << c.window;
     }
 }
@@ -160,7 +159,7 @@ TEST_P(DamagedStateFile, IsReportedKeptAndStartUpGoesOn) {
     const EditorState& s = t.ed.state;
     EXPECT_EQ(t.dir.read("OKUPASS.ACE"), c.file) << "the damaged file is kept";
     EXPECT_TRUE(s.copyBuffer.empty());
-    EXPECT_FALSE(s.block.ready);
+    EXPECT_FALSE(s.block.ready());
     EXPECT_EQ(t.shownTopLine(), 0);
     EXPECT_TRUE(t.dir.exists("file1.BUF")) << "start-up finished its steps";
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
@@ -235,7 +234,7 @@ TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
         t.dir.write("OKUBUFF.ACE", "the text\r\n");
         t.dir.write("OKUPASS.ACE", c.name + "\r\n 0             2 \r\n 0 \r\n");
         t.start();
-        EXPECT_EQ(t.ed.state.session.documentName, c.kept ? c.name : "");
+        EXPECT_EQ(t.ed.state.session.document.name(), c.kept ? c.name : "");
         EXPECT_EQ(t.ed.doc.line(1), "the text");
     }
     // Absolute names: inside the current directory or the work directory only.
@@ -250,7 +249,7 @@ TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
         t.dir.write("OKUBUFF.ACE", "the text\r\n");
         t.dir.write("OKUPASS.ACE", name + "\r\n 0             2 \r\n 0 \r\n");
         t.start();
-        EXPECT_EQ(t.ed.state.session.documentName, where == Where::outside ? "" : name);
+        EXPECT_EQ(t.ed.state.session.document.name(), where == Where::outside ? "" : name);
     }
 }
 

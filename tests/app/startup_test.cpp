@@ -15,7 +15,7 @@ TEST(StartUp, WithoutConfigurationShowsTheDefaultScreen) {
     t.start();
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.layout.lineLength, 79);
-    EXPECT_TRUE(s.session.workDirectory.empty());
+    EXPECT_TRUE(s.session.work.directory().empty());
     EXPECT_TRUE(s.layout.tabStops.empty());
     EXPECT_TRUE(s.insertMode);
     EXPECT_EQ(t.row(24), menu6);
@@ -39,10 +39,10 @@ TEST(StartUp, ReadsTheFiveConfigurationLines) {
     t.dir.write("OKUPAD2.INI", "\"work\\,x\\\"\r\n72\r\n10;20,30\r\n14,1\r\n1,3\r\n");
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.session.workDirectory, "work\\,x\\");
+    EXPECT_EQ(s.session.work.directory(), "work\\,x\\");
     EXPECT_EQ(s.layout.lineLength, 72);
     EXPECT_EQ(t.cell(1, 1), (Cell{'I', 1, 3})) << "the labels in the block colours";
-    EXPECT_EQ(s.session.workFile2Name, "work\\,x\\file2.BUF");
+    EXPECT_EQ(s.session.work.file2Name(), "work\\,x\\file2.BUF");
     EXPECT_EQ(t.cell(1, 72).ch, '|');
     EXPECT_EQ(t.cell(2, 1), (Cell{' ', 14, 1}));
 }
@@ -63,7 +63,7 @@ TEST_P(Configuration, FallsBackAsTheFileAllows) {
     t.dir.write("OKUPAD2.INI", GetParam().text);
     t.start();
     EXPECT_EQ(t.ed.state.layout.lineLength, GetParam().lineLength);
-    EXPECT_EQ(t.ed.state.session.workDirectory, GetParam().workDirectory);
+    EXPECT_EQ(t.ed.state.session.work.directory(), GetParam().workDirectory);
     EXPECT_EQ(t.ed.state.colours.textFg, GetParam().textFg);
     EXPECT_EQ(t.ed.state.colours.markBg, GetParam().textFg == 7 ? 7 : 2);
 }

@@ -207,7 +207,7 @@ TEST(Undo, TheSavedStateFollowsTheText) {
     TestEditor t("LESSON");
     t.dir.write("LESSON.OKU", "one\r\ntwo\r\n");
     t.start();
-    auto saved = [&] { return t.ed.doc.revision() == t.ed.state.session.savedRevision; };
+    auto saved = [&] { return t.ed.doc.revision() == t.ed.state.session.document.savedRevision(); };
     ASSERT_TRUE(saved());
     t.send("<^Y><F7><Enter>RY");
     ASSERT_EQ(t.dir.read("LESSON.OKU"), "two\r\n");
@@ -227,7 +227,7 @@ TEST(Undo, LeavesTheCopyBufferTheMarkAndTheSettingsAlone) {
     t.send("<F9><Right><F9><^L>50<Enter><^T>12<Enter><^Y><^U>");
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"The"}));
-    EXPECT_TRUE(s.block.ready);
+    EXPECT_TRUE(s.block.ready());
     EXPECT_EQ(s.layout.lineLength, 50);
     EXPECT_EQ(s.layout.tabStops, (std::vector<int>{12}));
     EXPECT_EQ(documentLines(t.ed.doc), lesson);
@@ -256,10 +256,10 @@ TEST(Undo, UndoneClearNamesTheDocumentAgain) {
     TestEditor t;
     t.dir.write("LESSON.OKU", "one\r\ntwo\r\n");
     t.start("<F5>1<Enter><F8>Y");
-    ASSERT_EQ(t.ed.state.session.documentName, "");
+    ASSERT_EQ(t.ed.state.session.document.name(), "");
     t.send("<^U>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(t.ed.state.session.documentName, "LESSON.OKU");
+    EXPECT_EQ(t.ed.state.session.document.name(), "LESSON.OKU");
     EXPECT_NE(t.row(1).find("<LESSON.OKU>"), std::string::npos);
 }
 

@@ -151,7 +151,7 @@ TEST_F(LineDelete, DeletingLinesClearsTheHighlight) {
     showBlock(t.ed.state, 1, 5, 1, 3);
     placeCursor(t, 3, 1);
     t.send("<^Y>");
-    EXPECT_FALSE(t.ed.state.block.shown);
+    EXPECT_FALSE(t.ed.state.block.shown());
     EXPECT_EQ(t.cell(2, 1).bg, 0) << "the text colours, black behind";
 }
 
@@ -208,7 +208,7 @@ TEST_F(LineDelete, F8AsksBeforeClearing) {
 
 TEST_F(LineDelete, F8AnsweredNoKeepsTheDocument) {
     loadLines(t, numberedLines(3));
-    t.ed.state.session.documentName = "LESSON.OKU";
+    t.ed.state.session.document.rename("LESSON.OKU");
     placeCursor(t, 3, 4);
     t.send("<F8>n");
     EXPECT_EQ(documentLines(t.ed.doc), numberedLines(3));
@@ -220,12 +220,12 @@ TEST_F(LineDelete, F8AnsweredNoKeepsTheDocument) {
 TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     loadLines(t, numberedLines(40));
     EditorState& s = t.ed.state;
-    s.session.documentName = "LESSON.OKU";
-    s.session.fileName = "LESSON.OKU";
+    s.session.document.rename("LESSON.OKU");
     s.window.setTopLine(Line(10));
-    s.block.pending = true;
-    s.block.ready = true;
+    // A mark begun while the copy buffer holds a hand-off's lines.
+    s.block.startMark(12, 3);
     s.copyBuffer = {"kept"};
+    s.block.holdCopy(1);
     s.layout.lineLength = 60;
     t.dir.write("file1.BUF", "old work");
     redrawWindow(t.ed);
@@ -236,18 +236,17 @@ TEST_F(LineDelete, F8AnsweredYesReturnsToTheStartingState) {
     EXPECT_EQ(t.shownTopLine(), 0);
     EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_EQ(t.console.cursorCol(), 1);
-    EXPECT_FALSE(s.block.pending);
-    EXPECT_FALSE(s.block.shown);
-    EXPECT_TRUE(s.block.ready);
+    EXPECT_FALSE(s.block.pending());
+    EXPECT_FALSE(s.block.shown());
+    EXPECT_TRUE(s.block.ready());
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"kept"});
     EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
-    EXPECT_EQ(s.session.fileName, "LESSON.OKU");
     EXPECT_EQ(s.layout.lineLength, 60);
     EXPECT_EQ(cells(t, 1, 35, 44), "<UNTITLED>");
     EXPECT_EQ(t.row(2), blanks(80));
     EXPECT_TRUE(t.dir.exists("file1.BUF"));
     EXPECT_EQ(t.dir.read("file1.BUF"), "");
-    EXPECT_TRUE(s.session.workFile1.has_value());
+    EXPECT_TRUE(s.session.work.file1Open());
 }
 
 }  // namespace

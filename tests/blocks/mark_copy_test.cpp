@@ -32,14 +32,14 @@ TEST_F(MarkCopy, FirstPressAnchorsTheBlockAtTheCursor) {
     s.copyBuffer = {"old"};
     placeCursor(t, 3, 5);
     t.send("<F9>");
-    EXPECT_EQ(s.block.firstLine, 2);
-    EXPECT_EQ(s.block.lastLine, 2);
-    EXPECT_EQ(s.block.firstCol, 5);
-    EXPECT_EQ(s.block.lastCol, 5);
-    EXPECT_TRUE(s.block.pending);
-    EXPECT_FALSE(s.block.ready);
+    EXPECT_EQ(s.block.firstLine(), 2);
+    EXPECT_EQ(s.block.lastLine(), 2);
+    EXPECT_EQ(s.block.firstCol(), 5);
+    EXPECT_EQ(s.block.lastCol(), 5);
+    EXPECT_TRUE(s.block.pending());
+    EXPECT_FALSE(s.block.ready());
     EXPECT_EQ(t.console.cursorCol(), 6);
-    EXPECT_EQ(s.block.status, "MARK: 2, 5");
+    EXPECT_EQ(s.block.status(), "MARK: 2, 5");
     EXPECT_EQ(cells(t, 1, 64, 75), "MARK: 2, 5  ");
     EXPECT_EQ(s.copyBuffer, std::vector<std::string>{"old"}) << "the previous block stays";
     EXPECT_TRUE(marked(3, 5));
@@ -52,7 +52,7 @@ TEST_F(MarkCopy, FirstPressAtTheLineLengthPutsTheCursorAtTheMargin) {
     loadLines(t, {"text"});
     placeCursor(t, 2, 60);
     t.send("<F9>");
-    EXPECT_EQ(t.ed.state.block.firstCol, 60);
+    EXPECT_EQ(t.ed.state.block.firstCol(), 60);
     EXPECT_EQ(t.console.cursorCol(), 1);
 }
 
@@ -73,14 +73,14 @@ TEST_F(MarkCopy, TheCornersGiveTheSameRectangleInAnyOrder) {
         loadLines(t, {"0123456789", "abcdefghij", "ABCDEFGHIJ"});
         mark(c.row1, c.col1, c.row2, c.col2);
         const EditorState& s = t.ed.state;
-        EXPECT_EQ(s.block.firstLine, c.firstLine);
-        EXPECT_EQ(s.block.lastLine, c.lastLine);
-        EXPECT_EQ(s.block.firstCol, c.firstCol);
-        EXPECT_EQ(s.block.lastCol, c.lastCol);
+        EXPECT_EQ(s.block.firstLine(), c.firstLine);
+        EXPECT_EQ(s.block.lastLine(), c.lastLine);
+        EXPECT_EQ(s.block.firstCol(), c.firstCol);
+        EXPECT_EQ(s.block.lastCol(), c.lastCol);
         EXPECT_EQ(s.copyBuffer.size(), static_cast<std::size_t>(c.lastLine - c.firstLine + 1));
-        EXPECT_FALSE(s.block.pending);
-        EXPECT_TRUE(s.block.ready);
-        EXPECT_TRUE(s.block.shown);
+        EXPECT_FALSE(s.block.pending());
+        EXPECT_TRUE(s.block.ready());
+        EXPECT_TRUE(s.block.shown());
     }
     EXPECT_EQ(t.ed.state.copyBuffer, (std::vector<std::string>{"23456", "cdefg", "CDEFG"}));
 }
@@ -90,7 +90,7 @@ TEST_F(MarkCopy, SecondPressCopiesThePiecesAndHighlightsTheRectangle) {
     mark(2, 3, 4, 8);
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.copyBuffer, (std::vector<std::string>{"cdefgh", "", "cdefg"}));
-    EXPECT_EQ(s.block.status, "COPY: 3 LINES");
+    EXPECT_EQ(s.block.status(), "COPY: 3 LINES");
     EXPECT_EQ(cells(t, 1, 64, 76), "COPY: 3 LINES");
     for (int row = 2; row <= 4; ++row) {
         SCOPED_TRACE(row);
@@ -119,8 +119,8 @@ TEST_F(MarkCopy, ABlockOfMoreThanAHundredLinesIsCutWithAWarning) {
     t.send("<F9>");
     const EditorState& s = t.ed.state;
     EXPECT_EQ(s.copyBuffer.size(), 100u);
-    EXPECT_EQ(s.block.firstLine, 1);
-    EXPECT_EQ(s.block.lastLine, 100);
+    EXPECT_EQ(s.block.firstLine(), 1);
+    EXPECT_EQ(s.block.lastLine(), 100);
     EXPECT_EQ(s.copyBuffer.back(), "line");
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"O1A64P1P1"});
     std::string warning = "WARNING...ONLY 100 LINES PLACED USED";
@@ -142,7 +142,7 @@ TEST_F(MarkCopy, F10InsertsTheBlockAsNewLinesAtTheCursor) {
     t.send("<F10>");
     EXPECT_EQ(documentLines(t.ed.doc),
               (std::vector<std::string>{"one two", "three four", " two ", " e f ", "five"}));
-    EXPECT_FALSE(t.ed.state.block.shown);
+    EXPECT_FALSE(t.ed.state.block.shown());
     EXPECT_EQ(t.console.cursorRow(), 4);
     EXPECT_EQ(t.console.cursorCol(), 2);
     EXPECT_EQ(cells(t, 4, 1, 6), " two  ");
@@ -150,7 +150,7 @@ TEST_F(MarkCopy, F10InsertsTheBlockAsNewLinesAtTheCursor) {
     t.send("<F10>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one two", "three four", " two ", " e f ",
                                                                  " two ", " e f ", "five"}));
-    EXPECT_EQ(t.ed.state.block.status, "COPY: 2 LINES");
+    EXPECT_EQ(t.ed.state.block.status(), "COPY: 2 LINES");
 }
 
 TEST_F(MarkCopy, F10BelowTheEndMovesNoLinesAndExtendsTheDocument) {
@@ -215,7 +215,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
     loadLines(t, lines);
     EditorState& s = t.ed.state;
     s.copyBuffer = {"A", "B", "C"};
-    s.block.ready = true;
+    s.block.holdCopy(3);
 
     placeCursor(t, 2, 1);
     t.send("<F10>");
@@ -245,7 +245,7 @@ TEST_F(MarkCopy, ACopyThatWouldPassTheLastLineIsRefusedOrCut) {
 TEST_F(MarkCopy, AnInsertingCopyFillsTheDocumentExactly) {
     loadLines(t, std::vector<std::string>(1497, "text"));
     t.ed.state.copyBuffer = {"A", "B", "C"};
-    t.ed.state.block.ready = true;
+    t.ed.state.block.holdCopy(3);
     placeCursor(t, 2, 1);
     t.send("<F10>");
     EXPECT_EQ(t.console.bellCount(), 0);
@@ -265,7 +265,7 @@ TEST_F(MarkCopy, ACopyPastTheTextMemoryIsRefusedAndKeepsEveryLine) {
         const std::vector<std::string> lines = nearlyFullText(std::vector<std::string>(10, "x"), 100);
         loadLines(t, lines);
         t.ed.state.copyBuffer.assign(5, std::string(60, 'A'));
-        t.ed.state.block.ready = true;
+        t.ed.state.block.holdCopy(5);
         placeCursor(t, 2, 1);
         const int bells = t.console.bellCount();
         t.send(c.key);

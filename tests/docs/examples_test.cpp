@@ -28,7 +28,7 @@ TEST(Examples, ConfigurationTakesEffect) {
     copyExamples(t.dir);
     t.start();
     const EditorState& s = t.ed.state;
-    EXPECT_EQ(s.session.workDirectory, "");
+    EXPECT_EQ(s.session.work.directory(), "");
     EXPECT_EQ(s.layout.lineLength, 72);
     EXPECT_EQ(s.layout.tabStops, (std::vector<int>{10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(t.cell(2, 1), (Cell{' ', 15, 1})) << "the text colours";

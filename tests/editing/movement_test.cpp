@@ -204,7 +204,7 @@ TEST_F(Movement, EndAfterDroppingAHighlightShowsTheCursor) {
     showBlock(s, 1, 3, 1, 5);
     at(0, 8, 1);
     t.send("<End>");
-    EXPECT_FALSE(s.block.shown);
+    EXPECT_FALSE(s.block.shown());
     EXPECT_TRUE(t.console.cursorShown());
     EXPECT_EQ(t.console.cursorCol(), 4);
 }
@@ -348,9 +348,9 @@ TEST_F(Movement, LeavingTheRowDropsTheBlockHighlight) {
     at(0, 8, 1);
     ASSERT_EQ(t.cell(3, 2).bg, 7);
     t.send("x<Down>");
-    EXPECT_FALSE(s.block.shown);
+    EXPECT_FALSE(s.block.shown());
     EXPECT_EQ(t.cell(3, 2).bg, 0);
-    EXPECT_EQ(s.block.firstLine, 1) << "the bounds stay";
+    EXPECT_EQ(s.block.firstLine(), 1) << "the bounds stay";
 }
 
 TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
@@ -361,7 +361,7 @@ TEST_F(Movement, CtrlF3AndCtrlF4DropTheHighlightOfACleanRow) {
         showBlock(s, 1, 30, 1, 5);
         at(0, 8, 1);
         t.send(key);
-        EXPECT_FALSE(s.block.shown);
+        EXPECT_FALSE(s.block.shown());
         for (int r = 2; r <= 23; ++r) EXPECT_EQ(t.cell(r, 2).bg, 0) << r;
     }
 }

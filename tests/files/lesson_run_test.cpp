@@ -34,7 +34,7 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     t.start();
     EditorState& s = t.ed.state;
     fillDocument(t.ed, {"First line", "", "  indented \xb0 and trailing  "});
-    s.session.documentName = c.documentName;
+    s.session.document.rename(c.documentName);
     s.window.setTopLine(Line(c.topLine));
     s.window.setCursorRow(Row(c.cursorRow));
     s.copyBuffer = c.copyBuffer;
@@ -45,7 +45,7 @@ TEST_P(HandOffFiles, AreWrittenByteForByteAndTheRunnerReplacesTheEditor) {
     EXPECT_EQ(t.exitStatus, 0);
     EXPECT_EQ(t.row(12).substr(32, 19), "Run OKU Program... ");
     EXPECT_EQ(t.row(2), std::string(80, ' '));
-    EXPECT_FALSE(s.session.workFile1.has_value()) << "the work file was closed";
+    EXPECT_FALSE(s.session.work.file1Open()) << "the work file was closed";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -142,7 +142,7 @@ TEST(LessonRun, TheNextStartComesBackToTheSamePlace) {
     EXPECT_EQ(after.ed.doc.lastLine(), 40);
     EXPECT_EQ(s.copyBuffer, was.copyBuffer);
     EXPECT_EQ(after.row(1).substr(63, 13), "COPY: 3 LINES");
-    EXPECT_FALSE(s.block.shown) << "no block is highlighted";
+    EXPECT_FALSE(s.block.shown()) << "no block is highlighted";
     EXPECT_FALSE(after.dir.exists("OKUPASS.ACE"));
     EXPECT_TRUE(after.dir.exists("OKUBUFF.ACE"));
 

@@ -94,7 +94,7 @@ TEST(Chooser, AnswersOutsideTheEntriesAskAgainAndHalvesGoToEven) {
     t.send("<F5>0<Enter>2.5<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"from b"});
     EXPECT_EQ(t.shownDocumentName(), "B.OKU");
-    EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
+    EXPECT_EQ(t.ed.state.session.document.savedRevision(), t.ed.doc.revision());
     EXPECT_EQ(t.row(2).substr(0, 7), "from b ");
     EXPECT_EQ(t.row(25), menu1);
 }
@@ -153,7 +153,6 @@ TEST(Chooser, EnterByNameNamesTheFile) {
         std::string row25;
         t.sound.onPlay = [&] { row25 = t.row(25); };
         t.start(std::string("<F5>3<Enter>") + c.typed + "<Enter>");
-        EXPECT_EQ(t.ed.state.session.fileName, c.fileName) << c.typed;
         EXPECT_EQ(t.shownDocumentName(), c.fileName) << c.typed;
         EXPECT_EQ(t.ed.doc.lastLine(), c.found ? 1 : 0) << c.typed;
         if (!c.found) {
@@ -202,7 +201,7 @@ TEST(Load, AppendingAsksFirst) {
         if (yes) expected.insert(expected.end(), {"more 1", "more 2"});
         EXPECT_EQ(documentLines(t.ed.doc), expected) << yes;
         EXPECT_EQ(t.shownDocumentName(), "MORE.OKU") << yes;
-        EXPECT_NE(t.ed.state.session.savedRevision, t.ed.doc.revision()) << "an appended document is not saved";
+        EXPECT_NE(t.ed.state.session.document.savedRevision(), t.ed.doc.revision()) << "an appended document is not saved";
         if (!yes) {
             EXPECT_EQ(t.ed.doc.revision(), revision);
         }
@@ -314,7 +313,7 @@ TEST(Load, StopsAtFifteenHundredLinesWithTheBell) {
         if (c.before > 0) {
             EXPECT_EQ(t.ed.doc.line(c.before), "doc " + std::to_string(c.before));
         }
-        EXPECT_FALSE(t.ed.state.session.lessonFile) << "the lesson file is closed";
+        EXPECT_FALSE(t.ed.state.session.lesson.isOpen()) << "the lesson file is closed";
     }
 }
 
@@ -404,7 +403,7 @@ TEST(Protected, TheRightPasswordReadsTheLesson) {
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"Hello", "  runs: " + std::string(30, '='),
                                                              std::string(255, 'y'), "", "\xFB\xFE\x80 end"}));
     EXPECT_NE(t.row(25).find("File cut: 1 lines shortened"), std::string::npos);
-    EXPECT_FALSE(t.ed.state.session.protectedLesson);
+    EXPECT_FALSE(t.ed.state.session.lesson.restrictsChooser());
     EXPECT_EQ(t.shownDocumentName(), "SECRET.OKU");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
     // Saved again it is a plain lesson that asks for nothing.
@@ -431,7 +430,7 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     t.dir.write("PLAIN.OKU", "plain\r\n");
     t.start("<F5>2<Enter>wrong<Enter><Enter>");
     EXPECT_EQ(t.ed.doc.lastLine(), 0);
-    EXPECT_TRUE(t.ed.state.session.protectedLesson);
+    EXPECT_TRUE(t.ed.state.session.lesson.restrictsChooser());
     EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_EQ(t.row(25), menu1);
     t.send("<F5>");
@@ -439,7 +438,7 @@ TEST(Protected, AWrongPasswordReadsNothingAndRestrictsTheChooser) {
     // Only the lessons and End can be chosen now.
     t.send("<F5>4<Enter>5<Enter>1<Enter>");
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"plain"});
-    EXPECT_FALSE(t.ed.state.session.protectedLesson);
+    EXPECT_FALSE(t.ed.state.session.lesson.restrictsChooser());
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )PLAIN"}, {20, " 2 )SECRET"}, {40, " 3 )End"}, {60, " 4 )Enter by name"}}));
 }
@@ -452,7 +451,7 @@ TEST(Protected, AWrongPasswordKeepsTheNameTheDocumentHad) {
         TestEditor t("SECRET");
         t.dir.write("SECRET.OKU", secret);
         t.start("wrong<Enter><Enter>");
-        EXPECT_EQ(t.ed.state.session.documentName, "");
+        EXPECT_EQ(t.ed.state.session.document.name(), "");
         EXPECT_EQ(t.row(1).substr(34, 10), "<UNTITLED>");
         t.send("<Esc><Enter><Enter>");
         EXPECT_EQ(t.dir.read("SECRET.OKU"), secret);
@@ -462,9 +461,9 @@ TEST(Protected, AWrongPasswordKeepsTheNameTheDocumentHad) {
     t.dir.write("SECRET.OKU", secret);
     t.start();
     fill(t.ed, 1);
-    t.ed.state.session.documentName = "MINE.OKU";
+    t.ed.state.session.document.rename("MINE.OKU");
     t.send("<F5>1<Enter>Ywrong<Enter><Enter>");
-    EXPECT_EQ(t.ed.state.session.documentName, "MINE.OKU");
+    EXPECT_EQ(t.ed.state.session.document.name(), "MINE.OKU");
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
 }
 
@@ -476,13 +475,13 @@ TEST(Protected, ADeclinedAppendKeepsTheLessonOpenAndTheChooserRestricted) {
     fill(t.ed, 1);
     t.send("<F5>2<Enter>N");
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
-    EXPECT_TRUE(t.ed.state.session.protectedLesson);
-    EXPECT_TRUE(t.ed.state.session.lessonFile);
+    EXPECT_TRUE(t.ed.state.session.lesson.restrictsChooser());
+    EXPECT_TRUE(t.ed.state.session.lesson.isOpen());
     // A save that makes a backup closes every file, the lesson file included.
     t.send("<F7>MINE<Enter>RY");
     EXPECT_EQ(t.dir.read("MINE.BAK"), "mine\r\n");
-    EXPECT_FALSE(t.ed.state.session.lessonFile);
-    EXPECT_FALSE(t.ed.state.session.workFile1);
+    EXPECT_FALSE(t.ed.state.session.lesson.isOpen());
+    EXPECT_FALSE(t.ed.state.session.work.file1Open());
     t.send("<F5>");
     EXPECT_EQ(t.row(4), rowOf({{1, " 1 )MINE"}, {20, " 2 )SECRET"}, {40, " 3 )End"}}));
 }
@@ -493,7 +492,7 @@ TEST(Protected, AHeaderWithoutANumberMatchesNoPassword) {
         t.dir.write("P.OKU", header + "\r\nline\r\n");
         t.start("<F5>1<Enter><Enter><Enter>");
         EXPECT_EQ(t.ed.doc.lastLine(), 0);
-        EXPECT_TRUE(t.ed.state.session.protectedLesson);
+        EXPECT_TRUE(t.ed.state.session.lesson.restrictsChooser());
     }
 }
 
@@ -515,7 +514,7 @@ TEST(Protected, ABadRunIsErrorFiveAndKeepsTheLinesBefore) {
         EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two"}));
         EXPECT_EQ(t.row(2).substr(0, 4), "one ");
         EXPECT_EQ(t.row(25), menu1);
-        EXPECT_TRUE(t.ed.state.session.protectedLesson) << "the lesson was not read through";
+        EXPECT_TRUE(t.ed.state.session.lesson.restrictsChooser()) << "the lesson was not read through";
     }
 }
 
@@ -533,9 +532,7 @@ TEST(StartFile, TheCommandLineOpensTheLesson) {
         t.start();
         EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"first", "second"})) << c.commandLine;
         EXPECT_EQ(t.shownDocumentName(), c.documentName);
-        EXPECT_EQ(t.ed.state.session.fileName, c.documentName);
-        EXPECT_FALSE(t.ed.state.session.startFilePending);
-        EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
+        EXPECT_EQ(t.ed.state.session.document.savedRevision(), t.ed.doc.revision());
         EXPECT_EQ(t.row(2).substr(0, 6), "first ");
         EXPECT_EQ(t.row(3).substr(0, 7), "second ");
         EXPECT_NE(t.row(1).find(std::string("<") + c.documentName + ">"), std::string::npos);

@@ -45,8 +45,7 @@ TEST(Save, WritesTheLinesAsStoredWithCrLf) {
     t.send("<F7>LESSON1<Enter>R");
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "first\r\n  second  \r\n\r\n\xB0\xDB x\r\n");
     EXPECT_EQ(t.shownDocumentName(), "LESSON1.OKU");
-    EXPECT_EQ(t.ed.state.session.fileName, "LESSON1.OKU");
-    EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
+    EXPECT_EQ(t.ed.state.session.document.savedRevision(), t.ed.doc.revision());
     EXPECT_TRUE(t.sound.tunes.empty()) << "a new name makes no backup and plays nothing";
     EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
     EXPECT_NE(t.row(1).find("<LESSON1.OKU>"), std::string::npos);
@@ -92,7 +91,7 @@ TEST(Save, NamesGetTheExtensionAndTheWorkDirectory) {
 TEST(Save, PromptOffersTheDocumentNameInTheBlockColours) {
     TestEditor t;
     t.start();
-    t.ed.state.session.documentName = "OLD.OKU";
+    t.ed.state.session.document.rename("OLD.OKU");
     t.send("<F7>");
     EXPECT_EQ(t.row(25), padded("File to be saved (.OKU): (OLD.OKU):"));
     EXPECT_EQ(t.cell(25, 26), (Cell{'(', 0, 7}));
@@ -104,7 +103,7 @@ TEST(Save, PromptOffersTheDocumentNameInTheBlockColours) {
 TEST(Save, AnEmptyAnswerSavesUnderTheDocumentName) {
     TestEditor t;
     t.start();
-    t.ed.state.session.documentName = "OLD.OKU";
+    t.ed.state.session.document.rename("OLD.OKU");
     t.send("<F7><Enter>R");
     EXPECT_TRUE(t.dir.exists("OLD.OKU"));
 }
@@ -131,11 +130,9 @@ TEST(Save, EscOrAnEmptyAnswerWithoutANameSavesNothing) {
     auto before = filesIn(t.dir.path());
     t.send("<F7><Enter>");
     EXPECT_EQ(t.row(25), menu1);
-    t.ed.state.session.documentName = "OLD.OKU";
-    t.ed.state.session.fileName = "OLD.OKU";
+    t.ed.state.session.document.rename("OLD.OKU");
     t.send("<F7>NEW<Esc>");
     EXPECT_EQ(t.shownDocumentName(), "OLD.OKU");
-    EXPECT_EQ(t.ed.state.session.fileName, "OLD.OKU");
     EXPECT_EQ(t.row(25), menu1);
     EXPECT_EQ(filesIn(t.dir.path()), before);
 }
@@ -180,7 +177,7 @@ TEST(Save, ReplacingKeepsTheOldFileAsBackup) {
     EXPECT_EQ(t.sound.tunes, std::vector<std::string>{"mfp1p1p1"});
     EXPECT_EQ(rowWhilePausing, padded("Saving file ...LESSON1.OKU Backup is:LESSON1.BAK"));
     EXPECT_EQ(savingCell, (Cell{'S', 23, 0}));
-    EXPECT_FALSE(t.ed.state.session.workFile1) << "the save closes the work file";
+    EXPECT_FALSE(t.ed.state.session.work.file1Open()) << "the save closes the work file";
     EXPECT_EQ(t.row(25), menu1);
 }
 
@@ -195,7 +192,7 @@ TEST(Save, DecliningTheReplaceLeavesTheDocumentUntitled) {
     TestEditor t;
     t.dir.write("LESSON1.OKU", "old\r\n");
     t.start();
-    t.ed.state.session.documentName = "LESSON1.OKU";
+    t.ed.state.session.document.rename("LESSON1.OKU");
     fill(t.ed, {"new"});
     t.send("<F7>LESSON1<Enter>QN");
     EXPECT_EQ(t.dir.read("LESSON1.OKU"), "old\r\n");
@@ -237,7 +234,7 @@ TEST(Save, ALessonChangedOnDiskIsReplacedOnlyWhenConfirmed) {
         t.send("new<F7><Enter>RYN");
         EXPECT_EQ(t.dir.read("LESSON1.OKU"), c.external);
         EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
-        EXPECT_EQ(t.ed.state.session.documentName, "LESSON1.OKU");
+        EXPECT_EQ(t.ed.state.session.document.name(), "LESSON1.OKU");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_FALSE(t.exitStatus);
         t.send("<F7><Enter>RYY");
@@ -268,7 +265,7 @@ TEST(Save, ANameEndingInBakIsWrittenOverNotDeleted) {
         EXPECT_EQ(t.dir.read(existing), "new\r\n") << existing;
         EXPECT_TRUE(t.sound.tunes.empty()) << existing;
         EXPECT_EQ(t.row(25), menu1) << "no error screen for " << existing;
-        EXPECT_EQ(t.ed.state.session.savedRevision, t.ed.doc.revision());
+        EXPECT_EQ(t.ed.state.session.document.savedRevision(), t.ed.doc.revision());
     }
 }
 
@@ -294,7 +291,7 @@ TEST(Save, TheDocumentNameIsTakenAsItStandsButTypedNamesAreChecked) {
     TestEditor t;
     t.dir.write("sub/lesson3.oku", "old\r\n");
     t.start();
-    t.ed.state.session.documentName = "sub/LESSON3.OKU";
+    t.ed.state.session.document.rename("sub/LESSON3.OKU");
     fill(t.ed, {"new"});
     t.send("<F7><Enter>RY");
     EXPECT_EQ(t.dir.read("sub/LESSON3.BAK"), "old\r\n");
@@ -308,8 +305,8 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
         TestEditor t;
         t.start();
         fill(t.ed, {"kept"});
-        t.ed.state.session.workDirectory = "nodir\\";
-        auto saved = t.ed.state.session.savedRevision;
+        t.ed.state.session.work.useDirectory("nodir\\");
+        auto saved = t.ed.state.session.document.savedRevision();
         t.send(pressEnter ? "<F7>X<Enter>R<Enter>" : "<F7>X<Enter>R");
         if (pressEnter) {
             EXPECT_EQ(t.row(2).substr(0, 5), "kept ");
@@ -317,7 +314,7 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
         } else {
             EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5109");
         }
-        EXPECT_EQ(t.ed.state.session.savedRevision, saved);
+        EXPECT_EQ(t.ed.state.session.document.savedRevision(), saved);
         EXPECT_FALSE(t.exitStatus);
     }
 }
@@ -372,10 +369,10 @@ TEST(Save, FailedWritesAndClosesReachTheErrorRecovery) {
         TestEditor rig(std::make_unique<FailingFiles>("LESSON.OKU", c.at, c.code));
         rig.start();
         fill(rig.ed, {"one", "two"});
-        auto saved = rig.ed.state.session.savedRevision;
+        auto saved = rig.ed.state.session.document.savedRevision();
         // The fatal error asks for Enter twice; after the other errors editing goes on.
         rig.send(c.fatal ? "<F7>LESSON<Enter>R<Enter><Enter>" : "<F7>LESSON<Enter>R<Enter>");
-        EXPECT_EQ(rig.ed.state.session.savedRevision, saved) << "a failed save is no success";
+        EXPECT_EQ(rig.ed.state.session.document.savedRevision(), saved) << "a failed save is no success";
         if (c.fatal) {
             EXPECT_EQ(rig.exitStatus, 1) << c.code;
             EXPECT_EQ(rig.dir.read("file2.BUF"), "one\r\ntwo\r\n");

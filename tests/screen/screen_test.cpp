@@ -98,7 +98,7 @@ TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
                                                    {std::string(120, 'n'), 1}}) {
         TestEditor t{FileStore::memory};
         t.start();
-        t.ed.state.session.documentName = c.name;
+        t.ed.state.session.document.rename(c.name);
         drawStatus(t.ed);
         EXPECT_EQ(t.cell(1, c.column).ch, '<') << c.name.size();
         EXPECT_NE(t.row(2)[0], 'n') << "the name must not run onto row 2";

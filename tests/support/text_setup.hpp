@@ -38,13 +38,11 @@ inline std::string cells(const TestEditor& t, int row, int from, int to) {
     return t.row(row).substr(from - 1, to - from + 1);
 }
 
-// A shown block over lines firstLine..lastLine and columns firstCol..lastCol.
+// A shown block over lines firstLine..lastLine and columns firstCol..lastCol,
+// marked as F9 marks it.
 inline void showBlock(EditorState& s, int firstLine, int lastLine, int firstCol, int lastCol) {
-    s.block.shown = true;
-    s.block.firstLine = firstLine;
-    s.block.lastLine = lastLine;
-    s.block.firstCol = firstCol;
-    s.block.lastCol = lastCol;
+    s.block.startMark(firstLine, firstCol);
+    s.block.finishMark(lastLine, lastCol, lastLine - firstLine + 1);
 }
 
 inline std::string blanks(int n) { return std::string(n, ' '); }
