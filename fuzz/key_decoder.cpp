@@ -1,6 +1,7 @@
 // Arbitrary terminal input bytes through the key decoder, whole and in
 // pieces, with and without a terminal's own key strings: it must use up
-// exactly what it decodes and produce only PC keys.
+// exactly what it decodes and produce only PC keys, mouse reports among them
+// only with their report.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,14 @@ namespace {
 void checkKeys(const okupad::DecodedKeys& decoded, std::size_t available) {
     OKUPAD_FUZZ_CHECK(decoded.consumed <= available);
     OKUPAD_FUZZ_CHECK(decoded.bells >= 0);
-    for (const okupad::PcKey& key : decoded.keys)
-        OKUPAD_FUZZ_CHECK(key.isPaste() || (key.isExtended() ? key.code() == 0 : key.code() != 0));
+    std::size_t mice = 0;
+    for (const okupad::PcKey& key : decoded.keys) {
+        if (key.isMouse()) ++mice;
+        OKUPAD_FUZZ_CHECK(key.isPaste() || key.isMouse() || (key.isExtended() ? key.code() == 0 : key.code() != 0));
+    }
+    // Every mouse key has its report, and no report a cell outside the numbers a terminal sends.
+    OKUPAD_FUZZ_CHECK(decoded.mice.size() == mice);
+    for (const okupad::MouseReport& report : decoded.mice) OKUPAD_FUZZ_CHECK(report.row >= 1 && report.col >= 1);
 }
 
 // Key strings of terminals whose keys differ from the built-in forms, one
@@ -43,6 +50,7 @@ void decodeWholeAndInPieces(std::string_view bytes, const std::vector<okupad::Ke
         checkKeys(part, pending.size());
         pending.erase(0, part.consumed);
         pieces.keys.insert(pieces.keys.end(), part.keys.begin(), part.keys.end());
+        pieces.mice.insert(pieces.mice.end(), part.mice.begin(), part.mice.end());
         pieces.bells += part.bells;
     };
     while (fed < bytes.size()) {
@@ -54,6 +62,7 @@ void decodeWholeAndInPieces(std::string_view bytes, const std::vector<okupad::Ke
     take(true);
     OKUPAD_FUZZ_CHECK(pending.empty());
     OKUPAD_FUZZ_CHECK(pieces.keys == whole.keys);
+    OKUPAD_FUZZ_CHECK(pieces.mice == whole.mice);
     OKUPAD_FUZZ_CHECK(pieces.bells == whole.bells);
 }
 

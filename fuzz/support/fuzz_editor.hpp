@@ -32,6 +32,7 @@ public:
     explicit ByteKeyboard(std::string_view bytes) : rest_(bytes) {}
     PcKey readKey() override;
     std::string takePaste() override { return {}; }
+    okupad::MouseReport takeMouse() override { return {}; }
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::function<void()> beforeKey;
 

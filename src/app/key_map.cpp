@@ -109,9 +109,75 @@ constexpr std::array keyBindings = {
     KeyBinding{key::ctrlF2, "ALT key list", altKeyListCommand, ref::listAltKeys, storedFirst},
 };
 
+ResumePoint clickGesture(Editor& ed, const MouseReport& m) { return clickCommand(ed, Row(m.row), Col(m.col)); }
+ResumePoint dragGesture(Editor& ed, const MouseReport& m) {
+    return dragMarkCommand(ed, Row(m.fromRow), Col(m.fromCol), Row(m.row), Col(m.col));
+}
+ResumePoint wheelUpGesture(Editor& ed, const MouseReport&) { return wheelUpCommand(ed); }
+ResumePoint wheelDownGesture(Editor& ed, const MouseReport&) { return wheelDownCommand(ed); }
+
+constexpr std::array mouseBindings = {
+    MouseBinding{MouseGesture::click, "Cursor to the clicked cell", clickGesture, ref::click},
+    MouseBinding{MouseGesture::drag, "Mark the dragged-over block", dragGesture, ref::dragMark},
+    MouseBinding{MouseGesture::wheelUp, "Scroll up three lines", wheelUpGesture, ref::wheelUp},
+    MouseBinding{MouseGesture::wheelDown, "Scroll down three lines", wheelDownGesture, ref::wheelDown},
+};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c) { return c >= 'A' && c <= 'Z'; }
+
+// The number that starts `text`, its digits counted in `length`.
+int leadingNumber(std::string_view text, std::size_t& length) {
+    int value = 0;
+    length = 0;
+    while (length < text.size() && length < 2 && isDigit(text[length])) value = value * 10 + (text[length++] - '0');
+    return value;
+}
+
+// The key a label starting at `at` names, when one does.
+std::optional<PcKey> labelStartingAt(std::string_view text, std::size_t at, bool ctrlRow) {
+    if (at > 0 && text[at - 1] != ' ') return std::nullopt;
+    std::string_view rest = text.substr(at);
+    auto endsKey = [&](std::size_t length, bool blankToo) {
+        return length < rest.size() && (rest[length] == '-' || (blankToo && rest[length] == ' '));
+    };
+    if (rest.starts_with("Esc-")) return key::esc;
+    std::size_t length = 0;
+    const bool ctrl = rest.starts_with('^');
+    const bool function = rest.substr(ctrl ? 1 : 0).starts_with('F');
+    const std::size_t digitsAt = (ctrl ? 1 : 0) + (function ? 1 : 0);
+    const int number = leadingNumber(rest.substr(digitsAt), length);
+    if (length > 0 && endsKey(digitsAt + length, ctrl)) {
+        if (ctrl && number >= 1 && number <= 4) return PcKey::extended(static_cast<unsigned char>(key::ctrlF1.scanCode() + number - 1));
+        if (!ctrl && number >= 1 && number <= 10) return PcKey::extended(static_cast<unsigned char>(key::f1.scanCode() + number - 1));
+        return std::nullopt;
+    }
+    if (function) return std::nullopt;
+    const std::size_t letterAt = ctrl ? 1 : 0;
+    if (letterAt < rest.size() && isLetter(rest[letterAt]) && endsKey(letterAt + 1, ctrl) && (ctrl || ctrlRow))
+        return key::ctrl(rest[letterAt]);
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::span<const KeyBinding> keyMap() { return keyBindings; }
+
+std::span<const MouseBinding> mouseMap() { return mouseBindings; }
+
+const MouseBinding& bindingOf(MouseGesture gesture) {
+    return *std::find_if(mouseBindings.begin(), mouseBindings.end(),
+                         [gesture](const MouseBinding& binding) { return binding.gesture == gesture; });
+}
+
+std::optional<PcKey> menuLabelKey(std::string_view text, int col) {
+    if (col < 1 || static_cast<std::size_t>(col) > text.size() || text[col - 1] == ' ') return std::nullopt;
+    const bool ctrlRow = text.starts_with("^ ");
+    std::optional<PcKey> found;
+    for (std::size_t at = 0; at < static_cast<std::size_t>(col); ++at)
+        if (std::optional<PcKey> key = labelStartingAt(text, at, ctrlRow)) found = key;
+    return found;
+}
 
 const KeyBinding* bindingOf(PcKey key) {
     const auto* found = std::find_if(keyBindings.begin(), keyBindings.end(),

@@ -19,12 +19,12 @@
 
 namespace {
 
-constexpr const char* usageLine = "Usage: okupad [--] [LESSON]\n";
+constexpr const char* usageLine = "Usage: okupad [--no-mouse] [--] [LESSON]\n";
 constexpr const char* helpText =
     "Full-screen editor for OKUPAD lesson files (.OKU).\n"
     "  LESSON        lesson file to open (\".OKU\" is added when the name has no \".\")\n"
-    "  -h, --help    show this text\n"
-    "  -V, --version show the version\n"
+    "  -h, --help    show this text       -V, --version show the version\n"
+    "  --no-mouse    leave the mouse to the terminal (no clicks, drags or wheel)\n"
     "  --            ends the options: okupad -- -odd opens -ODD.OKU\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
     PosixFiles files;
     std::unique_ptr<Terminal> screen;
     try {
-        screen = std::make_unique<Terminal>(console.grid());
+        screen = std::make_unique<Terminal>(console.grid(), commandLine.mouse);
     } catch (const std::runtime_error& e) {
         std::fprintf(stderr, "okupad: %s\n", e.what());
         return 1;

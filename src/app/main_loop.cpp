@@ -47,9 +47,44 @@ void echoCursorCell(Editor& ed) {
     if (inBlock) useTextColours(ed);
 }
 
+// Row 24 shows the menu text of the menu index, row 25 the next one; the
+// fifth is the ruler, which has no key labels.
+bool showsKeyLabels(const EditorState& s, int row) {
+    const int index = row == 24 ? s.menu.index() : s.menu.index() % 6 + 1;
+    return index != 5;
+}
+
+std::optional<MouseGesture> gestureOf(const MouseReport& m) {
+    using Action = MouseReport::Action;
+    const bool onText = m.row >= Window::firstRow && m.row <= Window::lastRow;
+    if (m.action == Action::wheelUp) return MouseGesture::wheelUp;
+    if (m.action == Action::wheelDown) return MouseGesture::wheelDown;
+    if (m.button != MouseReport::Button::left && m.action != Action::release) return std::nullopt;
+    if (m.action == Action::press && onText) return MouseGesture::click;
+    const bool pressedOnText = m.fromRow >= Window::firstRow && m.fromRow <= Window::lastRow;
+    if (m.action == Action::release && pressedOnText && (m.fromRow != m.row || m.fromCol != m.col))
+        return MouseGesture::drag;
+    return std::nullopt;
+}
+
+ResumePoint mouseInput(Editor& ed, const MouseReport& m) {
+    if (m.action == MouseReport::Action::press && m.button == MouseReport::Button::left && m.row >= 24 &&
+        showsKeyLabels(ed.state, m.row)) {
+        if (std::optional<PcKey> key = menuLabelKey(ed.console.rowText(m.row), m.col)) return dispatchKey(ed, *key);
+        return ResumePoint::awaitKey;
+    }
+    std::optional<MouseGesture> gesture = gestureOf(m);
+    if (!gesture) return ResumePoint::awaitKey;
+    const MouseBinding& binding = bindingOf(*gesture);
+    StepReference running(ed, binding.reference);
+    beforeKey(ed);
+    return binding.handler(ed, m);
+}
+
 LoopPosition awaitKey(Editor& ed) {
     showTextCursor(ed);
     PcKey key = ed.keyboard.readKey();
+    if (key.isMouse()) return {mouseInput(ed, ed.keyboard.takeMouse())};
     if (key.isPaste()) {
         beforeKey(ed);
         return {pasteText(ed, ed.keyboard.takePaste())};

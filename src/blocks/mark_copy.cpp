@@ -111,6 +111,15 @@ ResumePoint markCommand(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
+ResumePoint dragMarkCommand(Editor& ed, Row fromRow, Col fromCol, Row toRow, Col toCol) {
+    moveCursorTowards(ed, fromRow, fromCol);
+    markFirstCorner(ed);
+    moveCursorTowards(ed, toRow, toCol);
+    markSecondCorner(ed);
+    redrawWindow(ed);
+    return ResumePoint::redisplayStatus;
+}
+
 ResumePoint insertCopyCommand(Editor& ed) {
     if (!ed.state.block.ready() || ed.state.copyBuffer.empty()) return ResumePoint::redisplayStatus;
     return copyBlock(ed, true);

@@ -162,4 +162,27 @@ ResumePoint unmarkedBottomOfFileCommand(Editor& ed) {
     return ResumePoint::redisplayStatus;
 }
 
+namespace {
+constexpr int wheelLines = 3;
+}  // namespace
+
+ResumePoint clickCommand(Editor& ed, Row row, Col col) {
+    moveCursorTowards(ed, row, col);
+    return ResumePoint::loopTop;
+}
+
+ResumePoint wheelDownCommand(Editor& ed) {
+    const Window& w = ed.state.window;
+    const int lines = std::min(wheelLines, Document::maxLines - w.lineOn(Window::lastRow));
+    if (lines <= 0) return ResumePoint::loopTop;
+    scrollDown(ed, lines);
+    return ResumePoint::redisplayStatus;
+}
+
+ResumePoint wheelUpCommand(Editor& ed) {
+    const int lines = std::min<int>(wheelLines, ed.state.window.topLine());
+    if (lines <= 0) return ResumePoint::loopTop;
+    return scrollUp(ed, lines);
+}
+
 }  // namespace okupad

@@ -21,4 +21,12 @@ ResumePoint bottomOfFileCommand(Editor& ed);
 ResumePoint unmarkedTopOfFileCommand(Editor& ed);      // CTRL-F3
 ResumePoint unmarkedBottomOfFileCommand(Editor& ed);  // CTRL-F4
 
+// Mouse commands.
+// A left click on a text row: the cursor to that cell, as far as the arrow keys could take it.
+ResumePoint clickCommand(Editor& ed, Row row, Col col);
+// A notch of the wheel: the window three lines down (or up), as the arrow
+// keys scroll it at the window's edges.
+ResumePoint wheelDownCommand(Editor& ed);
+ResumePoint wheelUpCommand(Editor& ed);
+
 }  // namespace okupad

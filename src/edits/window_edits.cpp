@@ -84,6 +84,15 @@ void deleteToEnd(Editor& ed) {
 
 bool cursorLineAtCapacity(const Editor& ed) { return ed.state.window.cursorLine() >= Document::maxLines; }
 
+void moveCursorTowards(Editor& ed, Row row, Col col) {
+    EditorState& s = ed.state;
+    Window& w = s.window;
+    const int lastReachable = Document::maxLines - w.topLine() + 1;  // the row that shows the last line
+    const Row target(std::clamp<int>(row, Window::firstRow, std::min<int>(Window::lastRow, lastReachable)));
+    if (target != w.cursorRow()) commitRow(ed);
+    w.moveCursor(target, Col(std::clamp<int>(col, s.layout.leftMargin, s.layout.lineLength)));
+}
+
 void scrollDown(Editor& ed, int lines) {
     EditorState& s = ed.state;
     commitRow(ed);

@@ -24,6 +24,11 @@ void redrawWindow(Editor& ed);
 // command may move the cursor or add a line below it.
 bool cursorLineAtCapacity(const Editor& ed);
 
+// The cursor to the window cell (row, col), or as near as the arrow keys
+// could take it: within the layout's columns and the document's last
+// possible line. A row left is stored as a move stores it.
+void moveCursorTowards(Editor& ed, Row row, Col col);
+
 // Moves the window down by `lines` lines and redraws it.
 void scrollDown(Editor& ed, int lines);
 // Moves the window up by `lines` lines and redraws it; the caller returns

@@ -22,6 +22,9 @@ constexpr int topOfFile = 1510;
 constexpr int bottomOfFile = 1511;
 constexpr int unmarkedTopOfFile = 1512;
 constexpr int unmarkedBottomOfFile = 1513;
+constexpr int click = 1514;
+constexpr int wheelUp = 1515;
+constexpr int wheelDown = 1516;
 
 // Typing and line editing.
 constexpr int newLine = 1601;
@@ -51,6 +54,7 @@ constexpr int clearWorkspace = 2105;
 constexpr int mark = 2201;
 constexpr int insertCopy = 2202;
 constexpr int overwriteCopy = 2203;
+constexpr int dragMark = 2204;
 
 // Search and replace.
 constexpr int search = 3101;

@@ -21,6 +21,11 @@ CommandLine readCommandLine(int argc, char** argv) {
     if (option == "--help" || option == "-h") return {Request::help, {}};
     if (option == "--version" || option == "-V") return {Request::version, {}};
     if (option == "--") return {Request::edit, joinCommandLine(argc - 1, argv + 1)};
+    if (option == "--no-mouse") {
+        CommandLine rest = readCommandLine(argc - 1, argv + 1);
+        rest.mouse = false;
+        return rest;
+    }
     return {Request::unknownOption, option};
 }
 

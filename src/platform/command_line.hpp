@@ -9,11 +9,12 @@ namespace okupad {
 std::string joinCommandLine(int argc, char** argv);
 
 // What the command line asks for. A first argument starting with "-" is an
-// option: --help (-h), --version (-V), or "--", after which the rest is the
-// lesson whatever it starts with.
+// option: --help (-h), --version (-V), --no-mouse (which other arguments may
+// follow), or "--", after which the rest is the lesson whatever it starts with.
 struct CommandLine {
     enum class Request { edit, help, version, unknownOption } request = Request::edit;
     std::string text;  // edit: the command tail as joinCommandLine() forms it; unknownOption: the option
+    bool mouse = true;  // the editor takes the mouse reports
 };
 CommandLine readCommandLine(int argc, char** argv);
 

@@ -57,11 +57,66 @@ struct Step {
     enum Kind { key, nothing, bell, incomplete } kind = nothing;
     std::size_t length = 0;
     PcKey pcKey = PcKey::character(0);
+    MouseReport mouse{};
 };
 
 Step keyStep(std::size_t length, PcKey pcKey) { return {Step::key, length, pcKey}; }
 Step dropStep(std::size_t length) { return {Step::nothing, length}; }
 Step waitStep() { return {Step::incomplete, 0}; }
+
+// The button byte of a mouse report: the button in the low two bits, 32 for
+// motion, 64 for the wheel; shift, meta and CTRL (4, 8, 16) do not matter.
+// Other buttons (128 on) and the sideways wheel give nothing.
+Step mouseStep(std::size_t length, int buttonCode, int col, int row, bool released) {
+    if (buttonCode >= 128 || col < 1 || row < 1) return dropStep(length);
+    MouseReport report;
+    report.row = row;
+    report.col = col;
+    const int low = buttonCode & 3;
+    if (buttonCode & 64) {
+        if (low > 1 || released) return dropStep(length);
+        report.action = low == 0 ? MouseReport::Action::wheelUp : MouseReport::Action::wheelDown;
+    } else {
+        report.button = static_cast<MouseReport::Button>(low);
+        if (released || low == 3)
+            report.action = MouseReport::Action::release;
+        else if (buttonCode & 32)
+            report.action = MouseReport::Action::motion;
+    }
+    Step step = keyStep(length, PcKey::mouse());
+    step.mouse = report;
+    return step;
+}
+
+// ESC [ < b ; x ; y M (pressed, moved) or m (released): exactly three numbers.
+Step sgrMouseStep(std::string_view params, char last, std::size_t length) {
+    if (last != 'M' && last != 'm') return dropStep(length);
+    std::array<int, 3> values{};
+    std::size_t index = 0;
+    bool digits = false;
+    for (char c : params.substr(1)) {
+        if (c == ';') {
+            if (!digits || ++index == values.size()) return dropStep(length);
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            values[index] = std::min(values[index] * 10 + (c - '0'), 9999);
+            digits = true;
+        } else {
+            return dropStep(length);
+        }
+    }
+    if (!digits || index != values.size() - 1) return dropStep(length);
+    return mouseStep(length, values[0], values[1], values[2], last == 'm');
+}
+
+// ESC [ M b x y, each of the three a byte 32 above its value: the form of
+// terminals that do not know the SGR one.
+Step x10MouseStep(std::string_view bytes, bool final) {
+    if (bytes.size() < 6) return final ? dropStep(bytes.size()) : waitStep();
+    auto value = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) - 32; };
+    if (value(3) < 0) return dropStep(6);
+    return mouseStep(6, value(3), value(4), value(5), false);
+}
 
 std::optional<PcKey> letterKey(char letter, int modifier) {
     for (const LetterKey& k : letterKeys) {
@@ -123,6 +178,8 @@ Step csiStep(std::string_view bytes, bool final) {
     }
     if (first < 0x20 || first > 0x7e) return keyStep(2, *altKey('['));  // ALT-[ then this byte
 
+    if (first == 'M') return x10MouseStep(bytes, final);
+
     std::size_t j = 2;
     while (j < n && static_cast<unsigned char>(bytes[j]) >= 0x30 && static_cast<unsigned char>(bytes[j]) <= 0x3f) ++j;
     const std::size_t paramsEnd = j;
@@ -136,6 +193,7 @@ Step csiStep(std::string_view bytes, bool final) {
 
     const std::size_t length = j + 1;
     std::string_view params = bytes.substr(2, paramsEnd - 2);
+    if (!params.empty() && params[0] == '<' && paramsEnd == j) return sgrMouseStep(params, static_cast<char>(last), length);
     if (paramsEnd != j || (!params.empty() && params[0] >= '<')) return dropStep(length);
     auto [number, modifier] = parameters(params);
     std::optional<PcKey> found;
@@ -326,6 +384,7 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<Key
         const Step step = own ? *own : nextStep(rest, final);
         if (step.kind == Step::incomplete) break;
         if (step.kind == Step::key) result.keys.push_back(step.pcKey);
+        if (step.kind == Step::key && step.pcKey.isMouse()) result.mice.push_back(step.mouse);
         if (step.kind == Step::bell) ++result.bells;
         result.consumed += step.length;
     }

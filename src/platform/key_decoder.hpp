@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/mouse_report.hpp"
 #include "platform/pc_key.hpp"
 
 namespace okupad {
@@ -13,6 +14,7 @@ namespace okupad {
 struct DecodedKeys {
     std::vector<PcKey> keys;
     std::vector<std::string> pastes;  // the text of each PcKey::paste() in keys, in order
+    std::vector<MouseReport> mice;    // the report of each PcKey::mouse() in keys, in order (terminal cells)
     std::size_t consumed = 0;       // bytes of the input used up
     int bells = 0;                  // characters CP437 lacks (each rings the bell; once for a paste)
     bool pasteOpen = false;         // the input ended inside a paste, which goes on in the next bytes
@@ -28,13 +30,20 @@ struct KeyString {
 constexpr std::string_view pasteStart = "\x1b[200~";
 constexpr std::string_view pasteEnd = "\x1b[201~";
 
+// Mouse reports in xterm's SGR form, for clicks, drags with a button held
+// and the wheel.
+constexpr std::string_view mouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
+constexpr std::string_view mouseReportsOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+
 // Decodes as much of `bytes` as forms whole keys. When `final` is false, a
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it
 // is decoded as it stands, a lone ESC becoming the Esc key. A paste is one
 // PcKey::paste(), its UTF-8 mapped to code page 437 ("?" for a character it
 // lacks); unfinished, it waits for its end, or with `final` is taken as far
-// as it came.
+// as it came. A mouse report (ESC [ < b ; x ; y M or m, or ESC [ M and three
+// bytes) is one PcKey::mouse(); a report that is cut off or garbled is
+// dropped whole, never typed.
 // `terminalKeys` come before the built-in sequences, the longest first. Only
 // sequences of two or more bytes that begin with a control character (ESC,
 // or CTRL-A on the Wyse terminals) are used: a single control character stays

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <string>
 
+#include "platform/mouse_report.hpp"
 #include "platform/pc_key.hpp"
 
 namespace okupad {
@@ -14,6 +15,8 @@ public:
     // The text of the paste that readKey() has just given as PcKey::paste():
     // code page 437 characters, tabs and the line breaks as pasted (CR, LF or CR LF).
     virtual std::string takePaste() = 0;
+    // The report that readKey() has just given as PcKey::mouse(), in console cells.
+    virtual MouseReport takeMouse() = 0;
     // Waits at most `timeout` for a key without taking it; true when one is waiting.
     virtual bool keyWaiting(std::chrono::milliseconds timeout) = 0;
 };

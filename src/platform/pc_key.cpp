@@ -21,6 +21,7 @@ std::string keyName(PcKey key) {
     const auto* named = std::find_if(namedKeys.begin(), namedKeys.end(), [key](const auto& n) { return n.first == key; });
     if (named != namedKeys.end()) return named->second;
     if (key.isPaste()) return "paste";
+    if (key.isMouse()) return "mouse";
     if (!key.isExtended()) {
         if (key.code() >= 1 && key.code() <= 26) return std::string("CTRL-") + static_cast<char>('A' + key.code() - 1);
         return std::string(1, static_cast<char>(key.code()));

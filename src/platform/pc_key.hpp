@@ -12,9 +12,13 @@ public:
     // Text pasted into the terminal: no key of the PC, but one input; the
     // keyboard hands over its text (Keyboard::takePaste).
     static constexpr PcKey paste() { return PcKey(0, 0, false, true); }
+    // A mouse report: never a typed character; the keyboard hands over the
+    // report (Keyboard::takeMouse).
+    static constexpr PcKey mouse() { return PcKey(0, 0, false, false, true); }
 
     constexpr bool isExtended() const { return extended_; }
     constexpr bool isPaste() const { return paste_; }
+    constexpr bool isMouse() const { return mouse_; }
     // The character code; 0 for an extended key, as the PC reports it.
     constexpr unsigned char code() const { return code_; }
     // The scan code of an extended key; 0 for a character.
@@ -24,21 +28,22 @@ public:
 
     // The key in the PC's two-byte form: one character, or code 0 and the
     // scan code (so that an echo or an answer holds an extended key as two
-    // cells); nothing for a paste.
+    // cells); nothing for a paste or a mouse report.
     std::string bytes() const {
-        if (paste_) return {};
+        if (paste_ || mouse_) return {};
         return extended_ ? std::string{'\0', static_cast<char>(scanCode_)} : std::string(1, static_cast<char>(code_));
     }
 
     friend constexpr bool operator==(const PcKey&, const PcKey&) = default;
 
 private:
-    constexpr PcKey(unsigned char code, unsigned char scanCode, bool extended, bool paste = false)
-        : code_(code), scanCode_(scanCode), extended_(extended), paste_(paste) {}
+    constexpr PcKey(unsigned char code, unsigned char scanCode, bool extended, bool paste = false, bool mouse = false)
+        : code_(code), scanCode_(scanCode), extended_(extended), paste_(paste), mouse_(mouse) {}
     unsigned char code_;
     unsigned char scanCode_;
     bool extended_;
     bool paste_;
+    bool mouse_;
 };
 
 // The key as the documentation names it: "F7", "CTRL-D", "PgDn", "Enter".

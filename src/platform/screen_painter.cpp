@@ -675,6 +675,11 @@ void ScreenPainter::moveOver(Draft& d, int row, int col, const Row& cells) const
     d.follow(best);
 }
 
+int ScreenPainter::consoleRowAt(int row) const {
+    if (row < 1 || row > shownRows_) return 0;
+    return leftOut_ != 0 && row >= leftOut_ ? row + 1 : row;
+}
+
 int ScreenPainter::shownAt(int row) const {
     if (leftOut_ == 0 || row < leftOut_) return row;
     return row == leftOut_ ? 0 : row - 1;

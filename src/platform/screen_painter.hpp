@@ -32,6 +32,8 @@ public:
 
     // The terminal's new size; what it shows becomes unknown.
     void resize(int rows, int cols);
+    // The console row that terminal row `row` shows; 0 for none.
+    int consoleRowAt(int row) const;
     bool fits() const { return rows_ >= leastRows && cols_ >= CellGrid::cols; }
 
     // The bytes that make the terminal show `console`, its cursor included.

@@ -108,6 +108,7 @@ struct Terminal::Impl {
     int fd = -1;
     bool utf8 = false;
     bool xterm = false;
+    bool mouse = false;  // mouse reports asked for
     bool active = false;  // the editor owns the terminal
     bool tooSmall = false;
     int rows = CellGrid::rows;
@@ -231,6 +232,7 @@ void Terminal::Impl::setUp() {
 void Terminal::Impl::armEmergency() {
     std::string bytes = painter->leaveSequence();
     bytes += bracketedPasteOff;
+    if (mouse) bytes += mouseReportsOff;
     if (xterm) bytes += metaSendsEscapeOff;
     emergency.length = std::min(bytes.size(), emergency.bytes.size());
     std::memcpy(emergency.bytes.data(), bytes.data(), emergency.length);
@@ -240,6 +242,7 @@ void Terminal::Impl::armEmergency() {
 void Terminal::Impl::enter() {
     std::string bytes = painter->enter();
     bytes += bracketedPasteOn;
+    if (mouse) bytes += mouseReportsOn;
     if (xterm) bytes += metaSendsEscapeOn;
     writeAll(fd, bytes);
     active = true;
@@ -251,6 +254,7 @@ void Terminal::Impl::leave() {
     emergency.armed = 0;
     std::string bytes = painter->leave();
     bytes += bracketedPasteOff;
+    if (mouse) bytes += mouseReportsOff;
     if (xterm) bytes += metaSendsEscapeOff;
     writeAll(fd, bytes);
     tcsetattr(fd, TCSANOW, &emergency.shellModes);
@@ -318,12 +322,13 @@ void Terminal::Impl::flush() {
     writeAll(fd, bytes);
 }
 
-Terminal::Terminal(CellGrid& grid) : impl_(std::make_unique<Impl>(grid)) {
+Terminal::Terminal(CellGrid& grid, bool mouse) : impl_(std::make_unique<Impl>(grid)) {
     static const bool exitHookRegistered = (std::atexit(onExit), true);
     (void)exitHookRegistered;
     std::setlocale(LC_CTYPE, "");
     impl_->utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     impl_->xterm = looksLikeXterm();
+    impl_->mouse = mouse;
     impl_->bellsRung = grid.bellCount();
     impl_->open();
     impl_->installSignals();
@@ -374,6 +379,11 @@ int Terminal::inputFd() const { return impl_->fd; }
 CellGrid& Terminal::grid() const { return impl_->grid; }
 
 bool Terminal::tooSmall() const { return impl_->tooSmall; }
+
+int Terminal::consoleRowAt(int terminalRow) const {
+    if (impl_->tooSmall || !impl_->painter->fits()) return 0;
+    return impl_->painter->consoleRowAt(terminalRow);
+}
 
 void Terminal::markHungUp() {
     if (hangupFlag == 0) hangupFlag = SIGHUP;

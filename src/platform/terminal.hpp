@@ -10,7 +10,8 @@ namespace okupad {
 // std::runtime_error when there is no usable terminal.
 class Terminal {
 public:
-    explicit Terminal(CellGrid& grid);
+    // `mouse`: the terminal reports the mouse while the editor owns it.
+    Terminal(CellGrid& grid, bool mouse);
     ~Terminal();  // restores the terminal
     Terminal(const Terminal&) = delete;
     Terminal& operator=(const Terminal&) = delete;
@@ -29,6 +30,8 @@ public:
     // While the window is too small for the grid nothing of it is shown; a
     // message says what to do.
     bool tooSmall() const;
+    // The console row a terminal row shows; 0 for none (left out, or too small a window).
+    int consoleRowAt(int terminalRow) const;
 
     int inputFd() const;
     CellGrid& grid() const;

@@ -44,7 +44,38 @@ PcKey TerminalKeyboard::readKey() {
         paste_ = std::move(pendingPastes_.front());
         pendingPastes_.pop_front();
     }
+    if (key.isMouse()) {
+        mouse_ = pendingMice_.front();
+        pendingMice_.pop_front();
+    }
     return key;
+}
+
+MouseReport TerminalKeyboard::takeMouse() { return mouse_; }
+
+void TerminalKeyboard::placeMice(DecodedKeys& decoded) {
+    std::vector<PcKey> keys;
+    std::vector<MouseReport> mice;
+    std::size_t next = 0;
+    for (PcKey key : decoded.keys) {
+        if (!key.isMouse()) {
+            keys.push_back(key);
+            continue;
+        }
+        MouseReport report = decoded.mice[next++];
+        report.row = terminal_.consoleRowAt(report.row);
+        if (report.row == 0 || report.col > CellGrid::cols) continue;
+        if (report.action == MouseReport::Action::press) pressed_ = report;
+        if (report.action == MouseReport::Action::release) {
+            report.fromRow = pressed_.row;
+            report.fromCol = pressed_.col;
+            pressed_ = {};
+        }
+        keys.push_back(key);
+        mice.push_back(report);
+    }
+    decoded.keys = std::move(keys);
+    decoded.mice = std::move(mice);
 }
 
 std::string TerminalKeyboard::takePaste() { return std::move(paste_); }
@@ -56,10 +87,12 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 void TerminalKeyboard::decode(bool final) {
     DecodedKeys decoded = decodeKeys(pendingBytes_, final, terminalKeys_);
     pendingBytes_.erase(0, decoded.consumed);
+    placeMice(decoded);
     if (modifiers_) decoded.keys = withHeldControl(std::move(decoded.keys), *modifiers_);
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
     pendingPastes_.insert(pendingPastes_.end(), std::make_move_iterator(decoded.pastes.begin()),
                           std::make_move_iterator(decoded.pastes.end()));
+    pendingMice_.insert(pendingMice_.end(), decoded.mice.begin(), decoded.mice.end());
     pasteOpen_ = decoded.pasteOpen;
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
 }

@@ -20,6 +20,7 @@ public:
     TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers);
     PcKey readKey() override;
     std::string takePaste() override;
+    MouseReport takeMouse() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
 
     // Thrown while waiting when a terminating signal arrived or the terminal
@@ -39,9 +40,15 @@ private:
     std::deque<std::string> pendingPastes_;
     std::string paste_;       // the paste readKey() gave last
     bool pasteOpen_ = false;  // the bytes decoded last ended inside a paste
+    std::deque<MouseReport> pendingMice_;
+    MouseReport mouse_;
+    MouseReport pressed_;  // where a button went down last
     std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
+    // Reports in console cells, a release with the cell of its press; one
+    // outside the console is dropped with its key.
+    void placeMice(DecodedKeys& decoded);
     bool inPaste() const;  // the pending bytes are a paste that has not ended yet
 };
 

@@ -23,8 +23,10 @@ std::string firstPastedLine(std::string_view pasted) {
     return line;
 }
 
-// The keys of an answer: the key itself, or the characters of a paste.
+// The keys of an answer: the key itself, or the characters of a paste; a
+// mouse report gives none.
 std::vector<PcKey> answerKeys(Editor& ed, PcKey key) {
+    if (key.isMouse()) return {};
     if (!key.isPaste()) return {key};
     const std::string line = firstPastedLine(ed.keyboard.takePaste());
     std::vector<PcKey> keys;

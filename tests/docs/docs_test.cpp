@@ -116,7 +116,7 @@ TEST(CommandLine, HelpNamesTheFilesAndTheEnvironmentInAScreenful) {
     Outcome help = run("env -u TERM '" + std::string(OKUPAD_BINARY) + "' --help </dev/null 2>&1");
     EXPECT_EQ(help.status, 0);
     EXPECT_LE(lines(help.output).size(), 14u);
-    for (const char* item : {"Usage: okupad [--] [LESSON]", "--help", "--version", "OKUPAD2.INI", "OKUKEYS.DAT",
+    for (const char* item : {"Usage: okupad [--no-mouse] [--] [LESSON]", "--help", "--version", "--no-mouse", "OKUPAD2.INI", "OKUKEYS.DAT",
                              "OKUBUFF.ACE", "OKUPASS.ACE", "file2.BUF", "OKUPAD_TEMPO", "OKUPAD_DRIVE_X",
                              "ESCDELAY"})
         EXPECT_NE(help.output.find(item), std::string::npos) << item;

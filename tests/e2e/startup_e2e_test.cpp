@@ -73,7 +73,7 @@ TEST_P(Options, AreAnsweredWithoutATerminalAndOpenNoLesson) {
     if (GetParam().status != 0) {
         // Two lines after the refusal, as short as other editors say it, and nothing on standard output.
         EXPECT_EQ(outcome.output, std::string(GetParam().begins) +
-                                      "Usage: okupad [--] [LESSON]\nTry 'okupad --help' for more.\n");
+                                      "Usage: okupad [--no-mouse] [--] [LESSON]\nTry 'okupad --help' for more.\n");
         EXPECT_EQ(runEditor(GetParam().arguments, "2>/dev/null").output, "");
     }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

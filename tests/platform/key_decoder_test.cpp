@@ -348,5 +348,91 @@ TEST(KeyDecoder, ArbitraryBytesGiveOnlyPcKeys) {
     }
 }
 
+
+using Action = MouseReport::Action;
+using Button = MouseReport::Button;
+
+MouseReport report(Action action, Button button, int row, int col) {
+    MouseReport r;
+    r.action = action;
+    r.button = button;
+    r.row = row;
+    r.col = col;
+    return r;
+}
+
+struct MouseCase {
+    const char* name;
+    std::string bytes;
+    std::vector<MouseReport> mice;  // each a PcKey::mouse(), in order
+    Keys otherKeys;                 // what else the bytes give, after the reports
+};
+
+void PrintTo(const MouseCase& c, std::ostream* os) { *os << c.name; }
+
+class MouseReports : public testing::TestWithParam<MouseCase> {};
+
+// Whole, and fed byte by byte as a slow terminal sends it: the same reports,
+// and nothing of a report ever becomes a typed character.
+TEST_P(MouseReports, DecodeWholeAndByteByByte) {
+    const MouseCase& c = GetParam();
+    std::vector<PcKey> expected(c.mice.size(), PcKey::mouse());
+    expected.insert(expected.end(), c.otherKeys.begin(), c.otherKeys.end());
+    const DecodedKeys whole = decodeKeys(c.bytes, true);
+    EXPECT_EQ(whole.mice, c.mice);
+    EXPECT_EQ(whole.keys, expected);
+    EXPECT_EQ(whole.consumed, c.bytes.size());
+
+    DecodedKeys pieces;
+    std::string pending;
+    for (char b : c.bytes) {
+        pending += b;
+        DecodedKeys part = decodeKeys(pending, false);
+        pending.erase(0, part.consumed);
+        pieces.keys.insert(pieces.keys.end(), part.keys.begin(), part.keys.end());
+        pieces.mice.insert(pieces.mice.end(), part.mice.begin(), part.mice.end());
+    }
+    DecodedKeys rest = decodeKeys(pending, true);
+    pieces.keys.insert(pieces.keys.end(), rest.keys.begin(), rest.keys.end());
+    pieces.mice.insert(pieces.mice.end(), rest.mice.begin(), rest.mice.end());
+    EXPECT_EQ(pieces.mice, c.mice);
+    EXPECT_EQ(pieces.keys, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sgr, MouseReports,
+    testing::Values(
+        MouseCase{"leftPress", esc + "[<0;10;5M", {report(Action::press, Button::left, 5, 10)}, {}},
+        MouseCase{"leftRelease", esc + "[<0;12;7m", {report(Action::release, Button::left, 7, 12)}, {}},
+        MouseCase{"rightPress", esc + "[<2;80;25M", {report(Action::press, Button::right, 25, 80)}, {}},
+        MouseCase{"dragMotion", esc + "[<32;11;5M", {report(Action::motion, Button::left, 5, 11)}, {}},
+        MouseCase{"modifiersDoNotMatter", esc + "[<20;3;4M", {report(Action::press, Button::left, 4, 3)}, {}},
+        MouseCase{"wheelUp", esc + "[<64;1;2M", {report(Action::wheelUp, Button::none, 2, 1)}, {}},
+        MouseCase{"wheelDown", esc + "[<65;40;12M", {report(Action::wheelDown, Button::none, 12, 40)}, {}},
+        MouseCase{"wideTerminal", esc + "[<0;300;120M", {report(Action::press, Button::left, 120, 300)}, {}},
+        MouseCase{"twoInARowThenTyping", esc + "[<0;1;3M" + esc + "[<0;1;3mab",
+                  {report(Action::press, Button::left, 3, 1), report(Action::release, Button::left, 3, 1)},
+                  {"a", "b"}},
+        MouseCase{"sidewaysWheelDropped", esc + "[<66;5;5Mx", {}, {"x"}},
+        MouseCase{"extraButtonDropped", esc + "[<128;5;5Mx", {}, {"x"}},
+        MouseCase{"twoNumbersDropped", esc + "[<0;5Mx", {}, {"x"}},
+        MouseCase{"fourNumbersDropped", esc + "[<0;5;5;5Mx", {}, {"x"}},
+        MouseCase{"emptyNumberDropped", esc + "[<0;;5Mx", {}, {"x"}},
+        MouseCase{"zeroCellDropped", esc + "[<0;0;5Mx", {}, {"x"}},
+        MouseCase{"otherFinalDropped", esc + "[<0;5;5Hx", {}, {"x"}},
+        MouseCase{"garbledDropped", esc + "[<0;5:1;5Mx", {}, {"x"}},
+        MouseCase{"cutOffByAnotherEscape", esc + "[<0;12" + esc + "[A", {}, {key::up}},
+        MouseCase{"cutOffAtTheEnd", esc + "[<0;12;", {}, {}},
+        MouseCase{"hugeNumbersKeptInBounds", esc + "[<0;99999999;5M", {report(Action::press, Button::left, 5, 9999)},
+                  {}}));
+
+INSTANTIATE_TEST_SUITE_P(
+    OlderForm, MouseReports,
+    testing::Values(MouseCase{"leftPress", esc + "[M *%", {report(Action::press, Button::left, 5, 10)}, {}},
+                    MouseCase{"release", esc + "[M#*%x", {report(Action::release, Button::none, 5, 10)}, {"x"}},
+                    MouseCase{"wheelDown", esc + "[Ma!!", {report(Action::wheelDown, Button::none, 1, 1)}, {}},
+                    MouseCase{"cutOffDropped", esc + "[M *", {}, {}},
+                    MouseCase{"controlByteDropped", esc + "[M\x01*%x", {}, {"x"}}));
+
 }  // namespace
 }  // namespace okupad

@@ -82,10 +82,21 @@ PcKey ScriptedKeyboard::readKey() {
         paste_ = std::move(pastes_.front());
         pastes_.pop_front();
     }
+    if (key.isMouse()) {
+        mouse_ = mice_.front();
+        mice_.pop_front();
+    }
     return key;
 }
 
 std::string ScriptedKeyboard::takePaste() { return std::move(paste_); }
+
+void ScriptedKeyboard::addMouse(MouseReport report) {
+    keys_.push_back(PcKey::mouse());
+    mice_.push_back(report);
+}
+
+MouseReport ScriptedKeyboard::takeMouse() { return mouse_; }
 
 bool ScriptedKeyboard::keyWaiting(std::chrono::milliseconds) { return !keys_.empty(); }
 

@@ -35,8 +35,10 @@ class ScriptedKeyboard : public Keyboard {
 public:
     void add(std::string_view script);
     void addPaste(std::string text);  // pasted text, as the terminal keyboard hands it over
+    void addMouse(MouseReport report);  // a mouse report in console cells
     PcKey readKey() override;
     std::string takePaste() override;
+    MouseReport takeMouse() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
     std::size_t pending() const { return keys_.size(); }
 
@@ -44,6 +46,8 @@ private:
     std::deque<PcKey> keys_;
     std::deque<std::string> pastes_;
     std::string paste_;
+    std::deque<MouseReport> mice_;
+    MouseReport mouse_;
 };
 
 class RecordingSound : public Sound {
