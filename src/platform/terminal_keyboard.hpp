@@ -21,6 +21,7 @@ public:
     PcKey readKey() override;
     std::string takePaste() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
+    bool keyQueued() const override { return !pendingKeys_.empty(); }
 
     // Thrown while waiting when a terminating signal arrived or the terminal
     // went away (as SIGHUP).
@@ -32,7 +33,7 @@ private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::unique_ptr<ModifierQuery> modifiers_;
-    std::vector<KeyString> terminalKeys_;  // from the terminal's terminfo entry
+    KeyTable terminalKeys_;  // from the terminal's terminfo entry
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read

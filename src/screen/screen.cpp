@@ -122,6 +122,8 @@ void drawStatus(Editor& ed) {
     Console& con = ed.console;
     const StatusContent<std::string_view> content = statusContent(s, con);
     ScreenPicture& picture = ed.picture;
+    // Either way every cell that figures owed would have written is drawn again.
+    picture.owedFigures.clear();
     if (picture.content && picture.content->fields() == content.fields() && rowsUnchangedSince(con, picture)) {
         // The rows show the drawing but for the figures written since, which it wiped.
         for (int c = figuresColumn; c < picture.figuresEnd; ++c) con.grid().set(1, c, picture.statusRow[c - 1]);
@@ -163,11 +165,12 @@ int memoryFigure(const Document& doc) {
     return static_cast<int>(std::max(0L, (free - 28000) / 1000));
 }
 
-void updateStatusNumbers(Editor& ed) {
+namespace {
+
+// " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
+// put together in place: it is worked out at every key.
+StatusFigures statusFigures(const Editor& ed) {
     const EditorState& s = ed.state;
-    ed.console.showCursor(false);
-    // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
-    // put together in place: it is written at every key.
     StatusFigures figures;
     auto item = [&figures](int n) {
         figures.add(n < 0 ? '-' : ' ');
@@ -183,7 +186,10 @@ void updateStatusNumbers(Editor& ed) {
     if (figure < 10) figures.add(' ');
     figures.addNumber(figure);
     for (char c : {' ', 'K', ' '}) figures.add(c);
-    const std::string_view text = figures.view();
+    return figures;
+}
+
+void writeFigures(Editor& ed, std::string_view text) {
     ScreenPicture& picture = ed.picture;
     const bool drawnSince = picture.content && picture.rowWrites[0] == ed.console.rowWrites(1);
     const auto length = static_cast<int>(text.size());
@@ -192,6 +198,24 @@ void updateStatusNumbers(Editor& ed) {
         picture.rowWrites[0] = ed.console.rowWrites(1);
         picture.figuresEnd = std::min(Console::cols + 1, std::max(picture.figuresEnd, figuresColumn + length));
     }
+}
+
+}  // namespace
+
+void oweStatusNumbers(Editor& ed) { ed.picture.owedFigures.add(statusFigures(ed).view()); }
+
+bool writeOwedStatusNumbers(Editor& ed) {
+    OwedFigures& owed = ed.picture.owedFigures;
+    if (owed.texts().empty()) return false;
+    ed.console.showCursor(false);
+    for (const std::string& text : owed.texts()) writeFigures(ed, text);
+    owed.clear();
+    return true;
+}
+
+void updateStatusNumbers(Editor& ed) {
+    oweStatusNumbers(ed);
+    writeOwedStatusNumbers(ed);
 }
 
 void drawWindow(Editor& ed) {

@@ -38,6 +38,7 @@ public:
     PcKey readKey() override;
     std::string takePaste() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
+    bool keyQueued() const override { return !keys_.empty(); }
     std::size_t pending() const { return keys_.size(); }
 
 private:
