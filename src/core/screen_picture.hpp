@@ -7,7 +7,6 @@
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -36,24 +35,30 @@ struct StatusContent {
     auto fields() const { return std::tie(insertMode, lineLength, documentName, blockStatus, menuTop, menuBottom, blankFg, blankBg, markFg, markBg); }
 };
 
-// Status figures worked out while more keys were already waiting, and not
-// written yet. Each text leaves the cells beyond its end as they were, so of
-// the texts owed only those that reach further right than every later one
-// still show once they are written.
+// Status figures noted while more keys were already waiting, and not written
+// yet. Each text leaves the cells beyond its end as they were, so of the
+// figures owed only those whose text reaches further right than every later
+// one's still show once they are written.
 class OwedFigures {
 public:
-    void add(std::string_view text) {
-        while (count_ > 0 && texts_[count_ - 1].size() <= text.size()) --count_;
-        if (count_ == texts_.size()) texts_.emplace_back();
-        texts_[count_++].assign(text);
+    struct Figures {
+        int line = 0;
+        int column = 0;
+        int memory = 0;
+        std::size_t length = 0;  // of their text
+        friend bool operator==(const Figures&, const Figures&) = default;
+    };
+    void add(const Figures& figures) {
+        if (!owed_.empty() && owed_.back() == figures) return;
+        while (!owed_.empty() && owed_.back().length <= figures.length) owed_.pop_back();
+        owed_.push_back(figures);
     }
     // Oldest first.
-    std::span<const std::string> texts() const { return {texts_.data(), count_}; }
-    void clear() { count_ = 0; }
+    const std::vector<Figures>& figures() const { return owed_; }
+    void clear() { owed_.clear(); }
 
 private:
-    std::vector<std::string> texts_;  // kept with their room, so that a key allocates nothing
-    std::size_t count_ = 0;
+    std::vector<Figures> owed_;  // keeps its room when cleared: a key allocates nothing
 };
 
 struct ScreenPicture {

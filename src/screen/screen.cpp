@@ -167,10 +167,22 @@ int memoryFigure(const Document& doc) {
 
 namespace {
 
+OwedFigures::Figures statusFigures(const Editor& ed) {
+    const Window& w = ed.state.window;
+    OwedFigures::Figures f{w.cursorLine(), w.cursorCol(), memoryFigure(ed.doc)};
+    auto digits = [](long n) {
+        std::size_t count = 1;
+        for (; n >= 10; n /= 10) ++count;
+        return count;
+    };
+    auto item = [&digits](int n) { return 2 + digits(n < 0 ? -static_cast<long>(n) : n); };
+    f.length = 1 + item(f.line) + 1 + item(f.column) + 4 + (f.memory < 10 ? 1 : 0) + digits(f.memory) + 3;
+    return f;
+}
+
 // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
-// put together in place: it is worked out at every key.
-StatusFigures statusFigures(const Editor& ed) {
-    const EditorState& s = ed.state;
+// put together in place: it is written at every key the screen is shown after.
+StatusFigures textOf(const OwedFigures::Figures& f) {
     StatusFigures figures;
     auto item = [&figures](int n) {
         figures.add(n < 0 ? '-' : ' ');
@@ -178,13 +190,12 @@ StatusFigures statusFigures(const Editor& ed) {
         figures.add(' ');
     };
     figures.add(' ');
-    item(s.window.cursorLine());
+    item(f.line);
     figures.add(',');
-    item(s.window.cursorCol());
+    item(f.column);
     for (int i = 0; i < 4; ++i) figures.add(' ');
-    const int figure = memoryFigure(ed.doc);
-    if (figure < 10) figures.add(' ');
-    figures.addNumber(figure);
+    if (f.memory < 10) figures.add(' ');
+    figures.addNumber(f.memory);
     for (char c : {' ', 'K', ' '}) figures.add(c);
     return figures;
 }
@@ -202,13 +213,13 @@ void writeFigures(Editor& ed, std::string_view text) {
 
 }  // namespace
 
-void oweStatusNumbers(Editor& ed) { ed.picture.owedFigures.add(statusFigures(ed).view()); }
+void oweStatusNumbers(Editor& ed) { ed.picture.owedFigures.add(statusFigures(ed)); }
 
 bool writeOwedStatusNumbers(Editor& ed) {
     OwedFigures& owed = ed.picture.owedFigures;
-    if (owed.texts().empty()) return false;
+    if (owed.figures().empty()) return false;
     ed.console.showCursor(false);
-    for (const std::string& text : owed.texts()) writeFigures(ed, text);
+    for (const OwedFigures::Figures& f : owed.figures()) writeFigures(ed, textOf(f).view());
     owed.clear();
     return true;
 }
