@@ -84,6 +84,8 @@ ResumePoint mouseInput(Editor& ed, const MouseReport& m) {
 LoopPosition awaitKey(Editor& ed) {
     showTextCursor(ed);
     PcKey key = ed.keyboard.readKey();
+    // Typing goes on without the figures; any other key may show the screen.
+    if (!key.isPrintable() && writeOwedStatusNumbers(ed)) showTextCursor(ed);
     if (key.isMouse()) return {mouseInput(ed, ed.keyboard.takeMouse())};
     if (key.isPaste()) {
         beforeKey(ed);
@@ -141,7 +143,11 @@ LoopPosition runResumePoint(Editor& ed, LoopPosition position) {
         }
         return {ResumePoint::loopTop};
     case ResumePoint::loopTop:
-        updateStatusNumbers(ed);
+        // The figures are written once the keys that came together are done.
+        if (ed.keyboard.keyQueued())
+            oweStatusNumbers(ed);
+        else
+            updateStatusNumbers(ed);
         return {ResumePoint::awaitKey};
     case ResumePoint::awaitKey:
         return awaitKey(ed);

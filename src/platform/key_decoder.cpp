@@ -312,19 +312,10 @@ Step escapeStep(std::string_view bytes, bool final) {
 
 // A key string of the terminal's own at the front of the input; waiting
 // while the input may still become one.
-std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
-    const KeyString* longest = nullptr;
-    bool mayGrow = false;
-    for (const KeyString& k : terminalKeys) {
-        if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) >= 0x20) continue;
-        if (bytes.substr(0, k.bytes.size()) == k.bytes) {
-            if (longest == nullptr || k.bytes.size() > longest->bytes.size()) longest = &k;
-        } else if (bytes.size() < k.bytes.size() && std::string_view(k.bytes).substr(0, bytes.size()) == bytes) {
-            mayGrow = true;
-        }
-    }
-    if (mayGrow && !final) return waitStep();
-    if (longest != nullptr) return keyStep(longest->bytes.size(), longest->key);
+std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const KeyTable& terminalKeys) {
+    const KeyTable::Match found = terminalKeys.match(bytes);
+    if (found.mayGrow && !final) return waitStep();
+    if (found.length > 0) return keyStep(found.length, found.key);
     return std::nullopt;
 }
 
@@ -362,7 +353,45 @@ PastedText pastedText(std::string_view bytes) {
 
 }  // namespace
 
-DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
+KeyTable::KeyTable(const std::vector<KeyString>& keys) {
+    for (const KeyString& k : keys) {
+        if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) >= 0x20) continue;
+        std::size_t node = 0;
+        for (char c : k.bytes) {
+            const auto b = static_cast<unsigned char>(c);
+            auto& next = nodes_[node].next;
+            auto at = std::lower_bound(next.begin(), next.end(), b, [](const auto& n, unsigned char v) { return n.first < v; });
+            if (at != next.end() && at->first == b) {
+                node = at->second;
+                continue;
+            }
+            node = nodes_.size();
+            next.insert(at, {b, node});
+            nodes_.emplace_back();  // last: it moves the node that `next` belongs to
+        }
+        if (!nodes_[node].key) nodes_[node].key = k.key;
+    }
+}
+
+KeyTable::Match KeyTable::match(std::string_view bytes) const {
+    Match found;
+    std::size_t node = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<unsigned char>(bytes[i]);
+        const auto& next = nodes_[node].next;
+        auto at = std::lower_bound(next.begin(), next.end(), b, [](const auto& n, unsigned char v) { return n.first < v; });
+        if (at == next.end() || at->first != b) return found;
+        node = at->second;
+        if (nodes_[node].key) {
+            found.length = i + 1;
+            found.key = *nodes_[node].key;
+        }
+    }
+    found.mayGrow = !nodes_[node].next.empty();
+    return found;
+}
+
+DecodedKeys decodeKeys(std::string_view bytes, bool final, const KeyTable& terminalKeys) {
     DecodedKeys result;
     while (result.consumed < bytes.size()) {
         const std::string_view rest = bytes.substr(result.consumed);

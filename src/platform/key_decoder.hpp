@@ -2,8 +2,10 @@
 // Terminal input bytes to PC keys. A pure function so that every terminal's
 // byte sequences can be tested as tables, whatever TERM says.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/mouse_report.hpp"
@@ -24,6 +26,35 @@ struct DecodedKeys {
 struct KeyString {
     std::string bytes;
     PcKey key;
+};
+
+// A terminal's key strings arranged for looking up the input byte by byte:
+// finding the key at the front of the input costs the length of its bytes,
+// however many keys the terminal describes. Only strings of two or more
+// bytes that begin with a control character (ESC, or CTRL-A on the Wyse
+// terminals) are kept: a single control character stays the CTRL key of its
+// command. Where two strings are the same, the first one counts.
+class KeyTable {
+public:
+    KeyTable() = default;
+    // Implicit: a terminal's list of strings is its table.
+    KeyTable(const std::vector<KeyString>& keys);  // NOLINT(google-explicit-constructor)
+
+    // What the table finds at the front of `bytes`.
+    struct Match {
+        std::size_t length = 0;  // of the longest string found there; 0: none
+        PcKey key = PcKey::character(0);
+        bool mayGrow = false;  // all of `bytes` begins a longer string
+    };
+    Match match(std::string_view bytes) const;
+
+private:
+    // A byte sequence: the strings that go on from it, the key it ends.
+    struct Node {
+        std::vector<std::pair<unsigned char, std::size_t>> next;  // byte, node; sorted by byte
+        std::optional<PcKey> key;
+    };
+    std::vector<Node> nodes_ = std::vector<Node>(1);  // the first is the empty sequence
 };
 
 // The terminal's brackets around pasted text (bracketed paste mode).
@@ -48,6 +79,6 @@ constexpr std::string_view mouseReportsOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l"
 // sequences of two or more bytes that begin with a control character (ESC,
 // or CTRL-A on the Wyse terminals) are used: a single control character stays
 // the CTRL key of its command.
-DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys = {});
+DecodedKeys decodeKeys(std::string_view bytes, bool final, const KeyTable& terminalKeys = {});
 
 }  // namespace okupad

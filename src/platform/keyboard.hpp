@@ -19,6 +19,9 @@ public:
     virtual MouseReport takeMouse() = 0;
     // Waits at most `timeout` for a key without taking it; true when one is waiting.
     virtual bool keyWaiting(std::chrono::milliseconds timeout) = 0;
+    // True when a key has already come and waits to be read. Unlike
+    // keyWaiting(), it neither reads nor waits, so the display is not flushed.
+    virtual bool keyQueued() const = 0;
 };
 
 }  // namespace okupad

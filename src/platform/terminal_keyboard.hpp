@@ -22,6 +22,7 @@ public:
     std::string takePaste() override;
     MouseReport takeMouse() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
+    bool keyQueued() const override { return !pendingKeys_.empty(); }
 
     // Thrown while waiting when a terminating signal arrived or the terminal
     // went away (as SIGHUP).
@@ -33,7 +34,7 @@ private:
     Terminal& terminal_;
     std::chrono::milliseconds escDelay_;  // $ESCDELAY, else 25 ms
     std::unique_ptr<ModifierQuery> modifiers_;
-    std::vector<KeyString> terminalKeys_;  // from the terminal's terminfo entry
+    KeyTable terminalKeys_;  // from the terminal's terminfo entry
     std::string pendingBytes_;
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read

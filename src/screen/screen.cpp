@@ -128,6 +128,8 @@ void drawStatus(Editor& ed) {
     Console& con = ed.console;
     const StatusContent<std::string_view> content = statusContent(s, ed.doc, con);
     ScreenPicture& picture = ed.picture;
+    // Either way every cell that figures owed would have written is drawn again.
+    picture.owedFigures.clear();
     if (picture.content && picture.content->fields() == content.fields() && rowsUnchangedSince(con, picture)) {
         // The rows show the drawing but for the figures written since, which it wiped.
         for (int c = figuresColumn; c < picture.figuresEnd; ++c) con.grid().set(1, c, picture.statusRow[c - 1]);
@@ -169,11 +171,24 @@ int memoryFigure(const Document& doc) {
     return static_cast<int>(std::max(0L, (free - 28000) / 1000));
 }
 
-void updateStatusNumbers(Editor& ed) {
-    const EditorState& s = ed.state;
-    ed.console.showCursor(false);
-    // " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
-    // put together in place: it is written at every key.
+namespace {
+
+OwedFigures::Figures statusFigures(const Editor& ed) {
+    const Window& w = ed.state.window;
+    OwedFigures::Figures f{w.cursorLine(), w.cursorCol(), memoryFigure(ed.doc)};
+    auto digits = [](long n) {
+        std::size_t count = 1;
+        for (; n >= 10; n /= 10) ++count;
+        return count;
+    };
+    auto item = [&digits](int n) { return 2 + digits(n < 0 ? -static_cast<long>(n) : n); };
+    f.length = 1 + item(f.line) + 1 + item(f.column) + 4 + (f.memory < 10 ? 1 : 0) + digits(f.memory) + 3;
+    return f;
+}
+
+// " " + numberItem(line) + "," + numberItem(column) + "    " + the figure in two places + " K ",
+// put together in place: it is written at every key the screen is shown after.
+StatusFigures textOf(const OwedFigures::Figures& f) {
     StatusFigures figures;
     auto item = [&figures](int n) {
         figures.add(n < 0 ? '-' : ' ');
@@ -181,15 +196,17 @@ void updateStatusNumbers(Editor& ed) {
         figures.add(' ');
     };
     figures.add(' ');
-    item(s.window.cursorLine());
+    item(f.line);
     figures.add(',');
-    item(s.window.cursorCol());
+    item(f.column);
     for (int i = 0; i < 4; ++i) figures.add(' ');
-    const int figure = memoryFigure(ed.doc);
-    if (figure < 10) figures.add(' ');
-    figures.addNumber(figure);
+    if (f.memory < 10) figures.add(' ');
+    figures.addNumber(f.memory);
     for (char c : {' ', 'K', ' '}) figures.add(c);
-    const std::string_view text = figures.view();
+    return figures;
+}
+
+void writeFigures(Editor& ed, std::string_view text) {
     ScreenPicture& picture = ed.picture;
     const bool drawnSince = picture.content && picture.rowWrites[0] == ed.console.rowWrites(1);
     const auto length = static_cast<int>(text.size());
@@ -198,6 +215,24 @@ void updateStatusNumbers(Editor& ed) {
         picture.rowWrites[0] = ed.console.rowWrites(1);
         picture.figuresEnd = std::min(Console::cols + 1, std::max(picture.figuresEnd, figuresColumn + length));
     }
+}
+
+}  // namespace
+
+void oweStatusNumbers(Editor& ed) { ed.picture.owedFigures.add(statusFigures(ed)); }
+
+bool writeOwedStatusNumbers(Editor& ed) {
+    OwedFigures& owed = ed.picture.owedFigures;
+    if (owed.figures().empty()) return false;
+    ed.console.showCursor(false);
+    for (const OwedFigures::Figures& f : owed.figures()) writeFigures(ed, textOf(f).view());
+    owed.clear();
+    return true;
+}
+
+void updateStatusNumbers(Editor& ed) {
+    oweStatusNumbers(ed);
+    writeOwedStatusNumbers(ed);
 }
 
 void drawWindow(Editor& ed) {

@@ -26,7 +26,14 @@ void drawStatus(Editor& ed);
 void showTextCursor(Editor& ed);
 // A message over row 25 until the menu rows are drawn again.
 void drawNotice(Editor& ed, std::string_view notice);
+// The line, column and memory figures on the status line, after any owed.
 void updateStatusNumbers(Editor& ed);
+// The figures worked out but kept for later: while keys wait, the screen is
+// not shown, and writing them at every key would cost as much as the key.
+void oweStatusNumbers(Editor& ed);
+// The owed figures written as updateStatusNumbers would have written them;
+// false when none were owed. The console cursor is left on the status line.
+bool writeOwedStatusNumbers(Editor& ed);
 // The whole screen drawn anew from the state: the status and menu rows, and
 // the window's rows with the block shown.
 void drawWindow(Editor& ed);

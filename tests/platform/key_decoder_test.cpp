@@ -189,6 +189,8 @@ const std::vector<KeyString> wy60 = {{"\x01@\r", key::f1}, {"\x01" "C\r", key::f
                                      {"\n", key::down},      {esc + "W", key::del},     {esc + "Q", key::ins}};
 // Where one string begins another, the longer one is the key.
 const std::vector<KeyString> nested = {{esc + "[1", key::f1}, {esc + "[12", key::f2}};
+// A terminal that describes one string twice: the first key counts.
+const std::vector<KeyString> twice = {{esc + "[P", key::f4}, {esc + "[P", key::f1}, {esc + "[Q", key::f2}};
 
 struct TerminalKeysCase {
     const char* name;
@@ -227,7 +229,12 @@ INSTANTIATE_TEST_SUITE_P(
         TerminalKeysCase{"wy60FunctionKeys", &wy60, "\x01@\r\x01" "C\r", {key::f1, key::f4}},
         TerminalKeysCase{"wy60ControlCharactersStayCtrlKeys", &wy60, "\x0b\n\x01x", {"\x0b", "\n", "\x01", "x"}},
         TerminalKeysCase{"wy60EscapeKeys", &wy60, esc + "W" + esc + "Q", {key::del, key::ins}},
-        TerminalKeysCase{"longestFirst", &nested, esc + "[12" + esc + "[1" + "x", {key::f2, key::f1, "x"}}));
+        TerminalKeysCase{"longestFirst", &nested, esc + "[12" + esc + "[1" + "x", {key::f2, key::f1, "x"}},
+        TerminalKeysCase{"shorterWhereTheLongerBreaksOff", &nested, esc + "[13" + esc + "[1;5A",
+                         {key::f1, "3", key::f1, ";", "5", "A"}},
+        TerminalKeysCase{"sameStringTwiceFirstCounts", &twice, esc + "[P" + esc + "[Q", {key::f4, key::f2}},
+        TerminalKeysCase{"neighbourBytesApart", &sun, esc + "[224z" + esc + "[220z" + esc + "[227z",
+                         {key::f1, key::end, key::f4}}));
 
 TEST(KeyDecoder, WaitsWhileTheInputMayBecomeATerminalKey) {
     const std::vector<std::pair<std::string, const std::vector<KeyString>*>> beginnings = {

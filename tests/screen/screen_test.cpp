@@ -124,6 +124,44 @@ TEST(Screen, StatusFiguresKeepOldDigitsToTheirRight) {
     EXPECT_EQ(t.row(1).substr(11, 18), "  1 , 10      9 K ");
 }
 
+// Figures noted while keys wait and written once they are done leave the
+// status line as writing them at every key would, old digits included.
+TEST(Screen, OwedFiguresShowAsIfWrittenAtEveryKey) {
+    struct Position {
+        int topLine;
+        int col;
+    };
+    const std::vector<std::vector<Position>> runs = {
+        {{995, 10}, {4, 10}, {4, 9}},                // shorter by three, then by one
+        {{4, 9}, {995, 10}, {40, 10}, {0, 1}},       // longer, then shorter twice
+        {{0, 1}, {0, 2}, {0, 3}},                    // the same length
+        {{90, 75}, {995, 75}, {995, 75}, {9, 7}},    // the same figures twice
+    };
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        TestEditor everyKey{FileStore::memory};
+        TestEditor owing{FileStore::memory};
+        for (TestEditor* t : {&everyKey, &owing}) {
+            t->start();
+            for (int n = 1; n <= 1100; ++n) t->ed.doc.setLine(n, "x");
+            drawStatus(t->ed);
+        }
+        for (const Position& p : runs[r]) {
+            for (TestEditor* t : {&everyKey, &owing}) {
+                t->ed.state.window.setTopLine(Line(p.topLine));
+                t->ed.state.window.setCursorCol(Col(p.col));
+            }
+            updateStatusNumbers(everyKey.ed);
+            oweStatusNumbers(owing.ed);
+        }
+        EXPECT_TRUE(writeOwedStatusNumbers(owing.ed));
+        EXPECT_FALSE(writeOwedStatusNumbers(owing.ed)) << "owed figures are written once";
+        EXPECT_EQ(owing.row(1), everyKey.row(1)) << "run " << r;
+        drawStatus(everyKey.ed);
+        drawStatus(owing.ed);
+        EXPECT_EQ(owing.row(1), everyKey.row(1)) << "run " << r << " drawn again";
+    }
+}
+
 TEST(Screen, MemoryFigureFallsAsTextGrowsAndStopsAtZero) {
     Document doc;
     EXPECT_EQ(memoryFigure(doc), 37);

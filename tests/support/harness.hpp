@@ -40,6 +40,7 @@ public:
     std::string takePaste() override;
     MouseReport takeMouse() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
+    bool keyQueued() const override { return !keys_.empty(); }
     std::size_t pending() const { return keys_.size(); }
 
 private:
