@@ -49,8 +49,29 @@ void echoCursorCell(Editor& ed) {
     if (inBlock) useTextColours(ed);
 }
 
+// While the author pauses, the journal catches up with the text, at most
+// once a second; a key already waiting goes first.
+void keepJournal(Editor& ed) {
+    std::chrono::milliseconds wait{0};
+    switch (ed.journal.need(ed, wait)) {
+    case Journal::Need::nothing:
+        return;
+    case Journal::Need::remove:
+        ed.journal.remove(ed);
+        return;
+    case Journal::Need::write:
+        if (ed.keyboard.keyWaiting(wait)) return;
+        if (std::optional<std::string> failure = ed.journal.write(ed)) {
+            drawNotice(ed, *failure);
+            showTextCursor(ed);
+        }
+        return;
+    }
+}
+
 LoopPosition awaitKey(Editor& ed) {
     showTextCursor(ed);
+    keepJournal(ed);
     PcKey key = ed.keyboard.readKey();
     if (key.isPaste()) {
         beforeKey(ed);

@@ -5,10 +5,15 @@
 
 namespace okupad {
 
+// What became of unsaved text a journal of an ended editor holds: none was
+// found, it is back in the document, the author said no, or the start names
+// another lesson and row 25 says it waits.
+enum class StartRecovery { none, recovered, declined, waiting };
 // Sets the work-file names, restores from "OKUPASS.ACE" when a lesson run
-// left it (else probes the display and shows the logo), and names the start
-// file. A failure is shown on the error screen and the session goes on.
-void startSession(Editor& ed);
+// left it (else offers a waiting journal back, probes the display and shows
+// the logo), and names the start file. A failure is shown on the error
+// screen and the session goes on.
+StartRecovery startSession(Editor& ed);
 // The work directory, and the work files' names in it.
 void useWorkDirectory(Editor& ed, const std::string& directory);
 // Once the start file is loaded: a window position restored from a damaged

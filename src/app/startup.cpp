@@ -14,6 +14,7 @@
 #include "core/work_files.hpp"
 #include "format/layout.hpp"
 #include "model/editor_error.hpp"
+#include "edits/window_edits.hpp"
 
 namespace okupad {
 
@@ -156,7 +157,7 @@ ResumePoint startUp(Editor& ed) {
     ed.files.closeAll();
     std::string tabStopText = readConfiguration(ed);
     ed.files.closeAll();
-    startSession(ed);
+    const StartRecovery recovery = startSession(ed);
     s.layout.lineLength = 79;
     s.layout.leftMargin = 1;
     s.menu.showBanner();
@@ -172,7 +173,11 @@ ResumePoint startUp(Editor& ed) {
         if (loadFile(ed)) entry = ResumePoint::redisplayStatus;
     }
     fitWindowToText(ed);
-    announceRescuedText(ed);
+    if (recovery == StartRecovery::recovered) {
+        redrawWindow(ed);
+        entry = ResumePoint::redisplayStatus;
+    }
+    if (recovery != StartRecovery::waiting && recovery != StartRecovery::recovered) announceRescuedText(ed);
     return entry;
 }
 
