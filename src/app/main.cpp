@@ -29,7 +29,8 @@ constexpr const char* helpText =
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
     "  in the work directory (file2.BUF receives unsaved text when a signal\n"
-    "  ends the editor or after a fatal save error).\n"
+    "  ends the editor or after a fatal save error); okupad-PID.jnl there holds\n"
+    "  unsaved text, brought up to date once a second, and is offered back.\n"
     "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
     "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
     "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";
@@ -100,6 +101,8 @@ int main(int argc, char** argv) {
         return end.status;
     } catch (const TerminalKeyboard::HangUp& hangUp) {
         const std::string report = rescueAfterHangUp(ed);
+        // The journal names the lesson, so the next start can offer the text back as it.
+        if (ed.doc.revision() != ed.state.session.document.savedRevision()) (void)ed.journal.write(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 128 + hangUp.signal;
@@ -107,6 +110,7 @@ int main(int argc, char** argv) {
         // A failure the error recovery could not take: keep the text, then report.
         const bool unsaved = !ed.state.session.document.savedAt(ed.doc.revision());
         const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
+        if (unsaved) (void)ed.journal.write(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;

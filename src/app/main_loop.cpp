@@ -81,8 +81,29 @@ ResumePoint mouseInput(Editor& ed, const MouseReport& m) {
     return binding.handler(ed, m);
 }
 
+// While the author pauses, the journal catches up with the text, at most
+// once a second; a key already waiting goes first.
+void keepJournal(Editor& ed) {
+    std::chrono::milliseconds wait{0};
+    switch (ed.journal.need(ed, wait)) {
+    case Journal::Need::nothing:
+        return;
+    case Journal::Need::remove:
+        ed.journal.remove(ed);
+        return;
+    case Journal::Need::write:
+        if (ed.keyboard.keyWaiting(wait)) return;
+        if (std::optional<std::string> failure = ed.journal.write(ed)) {
+            drawNotice(ed, *failure);
+            showTextCursor(ed);
+        }
+        return;
+    }
+}
+
 LoopPosition awaitKey(Editor& ed) {
     showTextCursor(ed);
+    keepJournal(ed);
     PcKey key = ed.keyboard.readKey();
     // Typing goes on without the figures; any other key may show the screen.
     if (!key.isPrintable() && writeOwedStatusNumbers(ed)) showTextCursor(ed);

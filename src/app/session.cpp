@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "blocks/mark_copy.hpp"
+#include "core/journal.hpp"
+#include "screen/prompts.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
 #include "model/text_form.hpp"
@@ -120,26 +122,94 @@ void restoreHandOff(Editor& ed) {
     ed.files.remove(handOffStateFile);
 }
 
+// The newest journal whose editor no longer runs. This editor has written
+// none yet, so one under its own number is left from an earlier one.
+std::optional<std::pair<std::string, JournalRecord>> waitingJournal(Editor& ed) {
+    std::optional<std::pair<std::string, JournalRecord>> newest;
+    const int self = ed.files.processId();
+    for (const std::string& name : journalsIn(ed.files, ed.state.session.work.directory())) {
+        std::optional<JournalRecord> record = readJournalFile(ed.files, name);
+        if (!record || (record->processId != self && ed.files.processRunning(record->processId))) continue;
+        if (!newest || record->writtenAt > newest->second.writtenAt) newest.emplace(name, std::move(*record));
+    }
+    return newest;
+}
+
+std::string startNameOf(const std::string& commandLine) {
+    if (commandLine.empty()) return {};
+    return withDefaultExtension(commandLine.substr(0, commandLine.find(' ')));
+}
+
+// Brings the journal's text back under its name and at its place, unsaved;
+// the journal becomes this editor's own.
+void recover(Editor& ed, const std::string& journal, const JournalRecord& record) {
+    EditorState& s = ed.state;
+    const std::string own = journalName(s.session.work.directory(), ed.files.processId());
+    if (ed.files.resolve(journal) != ed.files.resolve(own)) ed.files.rename(journal, own);
+    ed.journal.adopt();
+    const std::uint64_t before = ed.doc.revision();
+    ed.doc.clear();
+    const int count = std::min(static_cast<int>(record.lines.size()), Document::maxLines);
+    for (int n = 1; n <= count; ++n) ed.doc.setLine(n, record.lines[static_cast<std::size_t>(n - 1)]);
+    ed.doc.setLastLine(count);
+    s.session.document.markSaved(before == ed.doc.revision() ? ed.doc.revision() + 1 : before);
+    s.session.document.rename(acceptableRestoredName(ed, record.documentName) ? record.documentName : "");
+    s.window.setTopLine(Line(std::max(0, record.topLine)));
+    s.window.moveCursor(Row(record.cursorRow), Col(record.cursorCol));
+}
+
+StartRecovery offerRecovery(Editor& ed) {
+    std::optional<std::pair<std::string, JournalRecord>> waiting;
+    try {
+        waiting = waitingJournal(ed);
+    } catch (const DosError&) {
+        // A work directory that cannot be looked in is reported when the work file is made.
+    }
+    if (!waiting) return StartRecovery::none;
+    const JournalRecord& record = waiting->second;
+    const std::string lesson = record.documentName.empty() ? "UNTITLED" : record.documentName;
+    const std::string when = timeOfDay(record.writtenAt);
+    const std::string start = startNameOf(ed.commandLine);
+    if (!start.empty() && (record.documentName.empty() || ed.files.resolve(start) != ed.files.resolve(record.documentName))) {
+        ed.state.menu.setNotice("Unsaved text of " + lesson + " from " + when + " waits: start okupad alone");
+        return StartRecovery::waiting;
+    }
+    if (!askYesNo(ed, "Unsaved text of " + lesson + " from " + when + " found. Recover")) return StartRecovery::declined;
+    try {
+        recover(ed, waiting->first, record);
+    } catch (const DosError&) {
+        ed.doc.clear();
+        ed.state.session.document.markSaved(ed.doc.revision());
+        ed.state.session.document.rename({});
+        return StartRecovery::none;
+    }
+    return StartRecovery::recovered;
+}
+
 }  // namespace
 
-std::optional<std::string> startSession(Editor& ed) {
+SessionStart startSession(Editor& ed) {
     ed.state.insertMode = true;
+    SessionStart start;
     std::string startFile;
     if (ed.files.exists(handOffStateFile)) {
         runStartStep(ed, [&] { restoreHandOff(ed); });
         startFile = handOffBufferFile;
     } else {
         startFile = ed.commandLine;
+        start.recovery = offerRecovery(ed);
+        if (start.recovery == StartRecovery::recovered) startFile.clear();
         const DisplayModes modes = probeDisplayModes(ed);
         ed.console.setMode(0);
         runStartStep(ed, [&] { showLogo(ed, modes); });
         ed.console.setMode(0);
     }
-    if (startFile.empty()) return std::nullopt;
+    if (startFile.empty()) return start;
     // The command line's first word names the start file even after a hand-off.
     if (std::size_t blank = ed.commandLine.find(' '); blank != std::string::npos)
         startFile = ed.commandLine.substr(0, blank);
-    return withDefaultExtension(startFile);
+    start.startFile = withDefaultExtension(startFile);
+    return start;
 }
 
 void fitWindowToText(Editor& ed) {

@@ -9,10 +9,19 @@
 
 namespace okupad {
 
-// Restores from "OKUPASS.ACE" when a lesson run left it (else probes the
-// display and shows the logo) and gives the start file to load, if any. A
-// failure is shown on the error screen and the session goes on.
-std::optional<std::string> startSession(Editor& ed);
+// What became of unsaved text a journal of an ended editor holds: none was
+// found, it is back in the document, the author said no, or the start names
+// another lesson and row 25 says it waits.
+enum class StartRecovery { none, recovered, declined, waiting };
+struct SessionStart {
+    std::optional<std::string> startFile;  // the file to load, if any
+    StartRecovery recovery = StartRecovery::none;
+};
+// Restores from "OKUPASS.ACE" when a lesson run left it (else offers a
+// waiting journal back, probes the display and shows the logo) and gives the
+// start file to load, if any. A failure is shown on the error screen and the
+// session goes on.
+SessionStart startSession(Editor& ed);
 // Once the start file is loaded: a window position restored from a damaged
 // state file is brought back to the text, so that the cursor's line lies
 // within it or right below it.

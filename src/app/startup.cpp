@@ -14,6 +14,7 @@
 #include "core/work_files.hpp"
 #include "format/layout.hpp"
 #include "model/editor_error.hpp"
+#include "edits/window_edits.hpp"
 
 namespace okupad {
 
@@ -156,7 +157,9 @@ ResumePoint startUp(Editor& ed) {
     ed.files.closeAll();
     std::string tabStopText = readConfiguration(ed);
     ed.files.closeAll();
-    const std::optional<std::string> startFile = startSession(ed);
+    const SessionStart start = startSession(ed);
+    const std::optional<std::string>& startFile = start.startFile;
+    const StartRecovery recovery = start.recovery;
     s.layout.lineLength = 79;
     s.layout.leftMargin = 1;
     s.menu.showBanner();
@@ -168,7 +171,11 @@ ResumePoint startUp(Editor& ed) {
     ResumePoint entry = ResumePoint::restartView;
     if (startFile && loadFile(ed, *startFile)) entry = ResumePoint::redisplayStatus;
     fitWindowToText(ed);
-    announceRescuedText(ed);
+    if (recovery == StartRecovery::recovered) {
+        redrawWindow(ed);
+        entry = ResumePoint::redisplayStatus;
+    }
+    if (recovery != StartRecovery::waiting && recovery != StartRecovery::recovered) announceRescuedText(ed);
     return entry;
 }
 

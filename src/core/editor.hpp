@@ -11,6 +11,7 @@
 #include "platform/processes.hpp"
 #include "platform/sound.hpp"
 #include "platform/console.hpp"
+#include "core/journal.hpp"
 #include "core/screen_picture.hpp"
 #include "core/typed_row.hpp"
 
@@ -25,6 +26,7 @@ struct Editor {
     TypedRow typedRow;
     ScreenPicture picture;
     UndoHistory history;
+    Journal journal;
     Console& console;
     Keyboard& keyboard;
     Files& files;

@@ -36,6 +36,8 @@ void writeHandOffFiles(Editor& ed) {
 
 void startLessonRunner(Editor& ed) {
     closeAllFiles(ed);
+    // The hand-off files hold the text now; the runner keeps this process's number.
+    ed.journal.remove(ed);
     StepReference step(ed, ref::startRunner);
     ed.processes.replaceWith("oku");
 }

@@ -125,6 +125,7 @@ ResumePoint saveCommand(Editor& ed) {
     if (quitAfterSave) {
         con.clear();
         closeAllFiles(ed);
+        ed.journal.remove(ed);
         throw ProgramEnd{0};
     }
     return ResumePoint::redisplayStatus;
@@ -145,6 +146,8 @@ ExitChoice confirmExit(Editor& ed) {
     if (upperKey(ed) == PcKey::character('Y')) {
         con.clear();
         closeAllFiles(ed);
+        // Leaving without saving is what the author asked: nothing to recover.
+        ed.journal.remove(ed);
         throw ProgramEnd{0};
     }
     return ExitChoice::keepEditing;

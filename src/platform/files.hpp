@@ -35,6 +35,9 @@ public:
     Files& operator=(const Files&) = delete;
 
     virtual FileHandle open(const std::string& name, FileMode mode) = 0;
+    // As open(name, FileMode::write), for a file only its owner may read or
+    // write, whatever it replaces.
+    virtual FileHandle openPrivate(const std::string& name) = 0;
     // One line without its ending; CR LF, a bare LF or a bare CR ends a line,
     // every other byte is data. At most `limit` bytes are kept; the rest of a
     // longer line is read past. Reading past the end throws code 62; reading
@@ -71,6 +74,11 @@ public:
 
     // Where a name leads: two names that resolve alike name the same file.
     virtual std::string resolve(const std::string& name) const = 0;
+
+    // The editor's own process number, and whether a process of that number
+    // runs on this machine now.
+    virtual int processId() const = 0;
+    virtual bool processRunning(int id) const = 0;
 
     static constexpr int maxOpenFiles = 15;
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -333,6 +334,14 @@ std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openReplacement(const std::str
 
 PosixFiles::PosixFiles() = default;
 
+int PosixFiles::processId() const { return static_cast<int>(::getpid()); }
+
+// A process that exists but belongs to someone else (EPERM) runs all the same.
+bool PosixFiles::processRunning(int id) const {
+    if (id <= 0) return false;
+    return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
 // This class's own files: a derived class is already gone here.
 PosixFiles::~PosixFiles() { PosixFiles::closeAll(); }
 
@@ -417,7 +426,22 @@ FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
         return mode == FileMode::write ? openReplacement(name) : openExisting(name, mode);
     });
     file->name = name;
+    return keep(std::move(file));
+}
 
+FileHandle PosixFiles::openPrivate(const std::string& name) {
+    const auto used = std::count_if(open_.begin(), open_.end(), [](const auto& f) { return f != nullptr; });
+    std::unique_ptr<OpenFile> file = onFile(name, [&] {
+        if (used >= maxOpenFiles) fail(err::tooManyFiles);
+        return openReplacement(name);
+    });
+    file->name = name;
+    file->permissions = S_IRUSR | S_IWUSR;
+    file->owner.reset();
+    return keep(std::move(file));
+}
+
+FileHandle PosixFiles::keep(std::unique_ptr<OpenFile> file) {
     auto slot = std::find(open_.begin(), open_.end(), nullptr);
     if (slot == open_.end()) slot = open_.insert(open_.end(), nullptr);
     *slot = std::move(file);

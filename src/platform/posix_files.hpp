@@ -19,6 +19,7 @@ public:
     PosixFiles& operator=(const PosixFiles&) = delete;
 
     FileHandle open(const std::string& name, FileMode mode) override;
+    FileHandle openPrivate(const std::string& name) override;
     std::string readLine(FileHandle file, std::size_t limit = std::string::npos) override;
     bool atEnd(FileHandle file) override;
     void writeLine(FileHandle file, const std::string& text) override;
@@ -36,6 +37,8 @@ public:
     void keepCopy(const std::string& name, const std::string& copyName) override;
 
     std::string resolve(const std::string& name) const override;
+    int processId() const override;
+    bool processRunning(int id) const override;
 
 private:
     struct OpenFile;
@@ -45,6 +48,7 @@ private:
     void closeOf(FileHandle file);
     void renameUnnamed(const std::string& from, const std::string& to) const;
     std::unique_ptr<OpenFile> openReplacement(const std::string& name) const;
+    FileHandle keep(std::unique_ptr<OpenFile> file);
     std::unique_ptr<OpenFile> openExisting(const std::string& name, FileMode mode) const;
 };
 

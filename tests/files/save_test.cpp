@@ -310,7 +310,9 @@ TEST(Save, AMissingDirectoryIsReportedAndEditingGoesOn) {
         t.send(pressEnter ? "<F7>X<Enter>R<Enter>" : "<F7>X<Enter>R");
         if (pressEnter) {
             EXPECT_EQ(t.row(2).substr(0, 5), "kept ");
-            EXPECT_EQ(t.row(25), menu1);
+            // The recovery journal cannot go there either, and row 25 says so.
+            EXPECT_NE(t.row(25).find("Recovery file nodir\\okupad-"), std::string::npos) << t.row(25);
+            EXPECT_NE(t.row(25).find("cannot be written"), std::string::npos) << t.row(25);
         } else {
             EXPECT_EQ(t.row(18).substr(0, 21), "Error  76   Ref: 5109");
         }
@@ -557,7 +559,12 @@ TEST(ExitDialog, Answers) {
         TestEditor t;
         t.start();
         fill(t.ed, {"unsaved"});
+        t.send("");  // the pause brings the recovery journal up to date
+        const std::string journal = "okupad-" + std::to_string(::getpid()) + ".jnl";
+        ASSERT_TRUE(t.dir.exists(journal));
         auto before = filesIn(t.dir.path());
+        // Leaving as asked leaves nothing to recover; staying keeps the journal.
+        if (c.ends) before.erase(journal);
         t.send(c.keys);
         EXPECT_EQ(t.exitStatus.has_value(), c.ends) << c.keys;
         if (c.savePrompt) {

@@ -19,6 +19,7 @@ namespace okupad::test {
 class MemoryFiles : public Files {
 public:
     FileHandle open(const std::string& name, FileMode mode) override;
+    FileHandle openPrivate(const std::string& name) override { return open(name, FileMode::write); }
     std::string readLine(FileHandle file, std::size_t limit = std::string::npos) override;
     bool atEnd(FileHandle file) override;
     void writeLine(FileHandle file, const std::string& text) override;
@@ -38,6 +39,9 @@ public:
 
     // The upper-cased components of the name, joined by "\".
     std::string resolve(const std::string& name) const override;
+    // One editor, and no other process.
+    int processId() const override { return 1; }
+    bool processRunning(int id) const override { return id == 1; }
 
     // Setting up and looking: a directory with its parents, a file with its
     // directories, and a file's bytes (nothing when there is no such file).
