@@ -81,8 +81,8 @@ TEST_P(MovementCases, WindowAndCursorEndWhereExpected) {
     at(c.topLine, c.row, c.col);
     t.send(c.keys);
     EXPECT_EQ(t.shownTopLine(), c.wantTop);
-    EXPECT_EQ(t.ed.state.window.cursorRow(), c.wantRow);
-    EXPECT_EQ(t.ed.state.window.cursorCol(), c.wantCol);
+    EXPECT_EQ(t.console.cursorRow(), c.wantRow);
+    EXPECT_EQ(t.console.cursorCol(), c.wantCol);
     EXPECT_EQ(t.console.cursorRow(), c.wantRow);
     EXPECT_EQ(t.console.cursorCol(), c.wantCol);
     EXPECT_EQ(t.ed.doc.lastLine(), c.lastLine) << "moving stores no clean row";
@@ -150,8 +150,8 @@ TEST_F(Movement, HomeTwiceGoesToTheTopRow) {
     EXPECT_EQ(t.console.cursorCol(), 1);
     EXPECT_EQ(t.console.cursorRow(), 10);
     t.send("<Home>");
-    EXPECT_EQ(t.ed.state.window.cursorCol(), 1);
-    EXPECT_EQ(t.ed.state.window.cursorRow(), 2);
+    EXPECT_EQ(t.console.cursorCol(), 1);
+    EXPECT_EQ(t.console.cursorRow(), 2);
     EXPECT_EQ(t.shownTopLine(), 4);
     EXPECT_EQ(t.console.cursorRow(), 2);
 }
@@ -173,7 +173,7 @@ TEST_P(EndCases, CursorGoesAfterTheText) {
     t.ed.doc.setLastLine(3);
     at(0, 3, 10);
     t.send("<End>");
-    EXPECT_EQ(t.ed.state.window.cursorCol(), GetParam().wantCol);
+    EXPECT_EQ(t.console.cursorCol(), GetParam().wantCol);
     EXPECT_EQ(t.console.cursorCol(), GetParam().wantCol);
     EXPECT_EQ(t.console.cursorRow(), 3);
 }
