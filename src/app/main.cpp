@@ -28,8 +28,9 @@ constexpr const char* usage =
     "  --            ends the options: okupad -- -odd opens -ODD.OKU\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
-    "  in the work directory (file2.BUF receives unsaved text when a signal\n"
-    "  ends the editor or after a fatal save error).\n"
+    "  in the work directory (file2.BUF, or file2-2.BUF and on beside another\n"
+    "  rescue, receives unsaved text when a signal ends the editor or after a\n"
+    "  fatal save error).\n"
     "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
     "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
     "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";

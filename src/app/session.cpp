@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 #include "core/work_files.hpp"
+#include "core/rescue_files.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -161,10 +162,17 @@ void fitWindowToText(Editor& ed) {
 }
 
 void announceRescuedText(Editor& ed) {
-    const SessionState& session = ed.state.session;
-    std::optional<FileStamp> rescue = ed.files.stamp(session.workFile2Name);
-    if (!rescue || rescue->size == 0) return;
-    std::string notice = session.workFile2Name + " holds rescued text: F5, Enter by name, file2.BUF";
+    const std::vector<std::string> waiting = waitingRescues(ed.files, ed.state.session.workDirectory);
+    if (waiting.empty()) return;
+    std::string notice;
+    if (waiting.size() == 1) {
+        const std::string& name = waiting.front();
+        notice = name + " holds rescued text: F5, Enter by name, " + name.substr(name.find_last_of("\\/") + 1);
+    } else {
+        notice = "Rescued text in";
+        for (const std::string& name : waiting) notice += " " + name;
+        notice += ": F5, Enter by name";
+    }
     notice.resize(Console::cols, ' ');
     ed.state.menu.setNotice(std::move(notice));
 }

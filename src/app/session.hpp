@@ -15,8 +15,8 @@ void useWorkDirectory(Editor& ed, const std::string& directory);
 // state file is brought back to the text, so that the cursor's line lies
 // within it or right below it.
 void fitWindowToText(Editor& ed);
-// When text was rescued into file2.BUF of the work directory, says so on
-// row 25 at the first status display.
+// When rescued text waits in the work directory, the current directory or
+// $HOME, names every such file on row 25 at the first status display.
 void announceRescuedText(Editor& ed);
 // Notes which of the display modes 1..18 the console accepts.
 void probeDisplayModes(Editor& ed);
