@@ -155,10 +155,16 @@ void useWorkDirectory(Editor& ed, const std::string& directory) {
     session.workFile2Name = directory + "file2.BUF";
 }
 
-void fitWindowToText(Editor& ed) {
+bool fitWindowToText(Editor& ed) {
     Window& w = ed.state.window;
-    const int row = w.cursorRow();
-    w.setTopLine(Line(std::clamp<int>(w.topLine(), 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)))));
+    const int end = ed.doc.lastLine() + 1;  // the line after the text, where typing goes on
+    if (w.cursorLine() <= end) return false;
+    // Past the text: the cursor goes to the line after it, below as much of
+    // the text as the window holds.
+    const int top = std::max(0, end - Window::rows);
+    w.setTopLine(Line(top));
+    w.setCursorRow(Row(end - top + Window::firstRow - 1));
+    return true;
 }
 
 void announceRescuedText(Editor& ed) {

@@ -13,8 +13,8 @@ void startSession(Editor& ed);
 void useWorkDirectory(Editor& ed, const std::string& directory);
 // Once the start file is loaded: a window position restored from a damaged
 // state file is brought back to the text, so that the cursor's line lies
-// within it or right below it.
-void fitWindowToText(Editor& ed);
+// within it or right below it, with the text above; true when it moved.
+bool fitWindowToText(Editor& ed);
 // When rescued text waits in the work directory, the current directory or
 // $HOME, names every such file on row 25 at the first status display.
 void announceRescuedText(Editor& ed);

@@ -12,6 +12,7 @@
 #include "files/load.hpp"
 #include "app/session.hpp"
 #include "core/work_files.hpp"
+#include "edits/window_edits.hpp"
 #include "format/layout.hpp"
 #include "model/editor_error.hpp"
 
@@ -171,7 +172,8 @@ ResumePoint startUp(Editor& ed) {
         s.session.startFilePending = false;
         if (loadFile(ed)) entry = ResumePoint::redisplayStatus;
     }
-    fitWindowToText(ed);
+    // The load drew the window where the state file put it.
+    if (fitWindowToText(ed) && entry == ResumePoint::redisplayStatus) redrawWindow(ed);
     announceRescuedText(ed);
     return entry;
 }

@@ -574,7 +574,9 @@ void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) 
     if (::rename(temporary.c_str(), copy.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(codeFor(error, copy));
+        // An old copy that cannot be replaced (a directory of that name) is
+        // a rename onto an existing name.
+        fail(error == EISDIR ? err::fileExists : codeFor(error, copy));
     }
     if (place.speltOtherwise(copyName) && !sameFile(copy, place.path)) ::unlink(place.path.c_str());
     // The old file counts as moved to the copy now, so the name is spelt as

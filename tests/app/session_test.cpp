@@ -186,14 +186,14 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}));
 
 // However far a damaged state file puts the window, the cursor's line comes
-// to lie within the text or right below it.
+// to lie within the text or right below it, below as much text as fits.
 TEST(Session, ARestoredWindowPastTheTextIsBroughtBackToIt) {
     struct Case {
         std::string window;
         int lines;
         int topLine;
     };
-    for (const Case& c : {Case{" 32767         5 ", 40, 37}, Case{" 32767         5 ", 0, 0},
+    for (const Case& c : {Case{" 32767         5 ", 40, 19}, Case{" 32767         5 ", 0, 0},
                           Case{" 39            23 ", 40, 19}, Case{" 30            2 ", 40, 30}}) {
         SCOPED_TRACE(c.window);
         TestEditor t;

@@ -195,6 +195,41 @@ TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
     EXPECT_EQ(t.console.cursorRow(), 23);
 }
 
+// A window position far past a short text: the cursor's line comes back to
+// the line after the text, with the text shown above it, and typing lands there.
+TEST(LessonRun, APositionPastTheTextComesBackBelowIt) {
+    struct Case {
+        const char* window;
+        std::string text;
+        int line;     // the cursor's line afterwards
+        int topLine;  // the line above the window afterwards
+    };
+    const Case cases[] = {
+        {"32767  5", "one\r\ntwo\r\n", 3, 0},
+        {"32767  2", "one\r\ntwo\r\n", 3, 0},
+        {"32767  23", fortyLines(), 41, 19},
+        {"38  2", fortyLines(), 39, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TestEditor t;
+        t.dir.write("OKUBUFF.ACE", c.text);
+        t.dir.write("OKUPASS.ACE", std::string("A.OKU\r\n") + c.window + "\r\n 0 \r\n");
+        t.start();
+        EXPECT_EQ(t.shownLine(), c.line);
+        EXPECT_EQ(t.shownTopLine(), c.topLine);
+        EXPECT_EQ(t.ed.state.window.cursorLine(), c.line);
+    }
+    TestEditor t;
+    t.dir.write("OKUBUFF.ACE", "one\r\ntwo\r\n");
+    t.dir.write("OKUPASS.ACE", "A.OKU\r\n32767  5\r\n 0 \r\n");
+    t.start("three<Up>");
+    EXPECT_EQ(t.row(2).substr(0, 4), "one ");
+    EXPECT_EQ(t.row(4).substr(0, 6), "three ");
+    EXPECT_EQ(t.ed.doc.lastLine(), 3);
+    EXPECT_EQ(t.ed.doc.line(3), "three");
+}
+
 TEST(LessonRun, AnAltKeyAssignedCodeTwentyFiveDeletesTheLine) {
     TestEditor t("LESSON1");
     t.dir.write("LESSON1.OKU", fortyLines());
