@@ -73,10 +73,14 @@ HandOffState readHandOffState(Editor& ed) {
     return state;
 }
 
-// Where a name leads, absolute and without "." or "..".
+// Where a name leads, absolute, through every symbolic link of the part
+// that exists, and without "." or "..".
 std::optional<std::filesystem::path> placeOf(const Files& files, const std::string& name) {
     try {
-        return std::filesystem::absolute(files.resolve(name)).lexically_normal();
+        std::error_code error;
+        std::filesystem::path place = std::filesystem::weakly_canonical(std::filesystem::absolute(files.resolve(name)), error);
+        if (error) return std::nullopt;
+        return place;
     } catch (const DosError&) {
         return std::nullopt;
     }

@@ -227,11 +227,18 @@ TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
         {"sub\\..\\..\\X.OKU", false},
         {"A*B.OKU", false},
         {"AB:X.OKU", false},
+        // Links are followed: one to a directory outside leads outside.
+        {"out\\V.OKU", false},
+        {"out\\sub\\V.OKU", false},
+        {"in\\LESSON3.OKU", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEditor t;
         std::filesystem::create_directories(t.dir.path() / "sub");
+        std::filesystem::create_directories(elsewhere.path() / "sub");
+        std::filesystem::create_directory_symlink(elsewhere.path(), t.dir.path() / "out");
+        std::filesystem::create_directory_symlink(t.dir.path() / "sub", t.dir.path() / "in");
         t.dir.write("OKUBUFF.ACE", "the text\r\n");
         t.dir.write("OKUPASS.ACE", c.name + "\r\n 0             2 \r\n 0 \r\n");
         t.start();
