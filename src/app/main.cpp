@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
     case CommandLine::Request::edit:
         break;
     }
+    if (commandLine.text.substr(0, commandLine.text.find(' ')).size() > longestFileName) {
+        std::fprintf(stderr, "okupad: the lesson name is longer than the %zu characters a name may have\n",
+                     longestFileName);
+        return 2;
+    }
     Console console;
     PosixFiles files;
     std::unique_ptr<Terminal> screen;

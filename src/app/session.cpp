@@ -61,7 +61,9 @@ HandOffState readHandOffState(Editor& ed) {
         return line;
     };
     HandOffState state;
-    state.documentName = nextLine();
+    // A name longer than the system takes is no name: the text comes back
+    // untitled, as for one that leads outside.
+    state.documentName = files.readLine(file, longestFileName + 1);
     std::vector<int> window = numbersOf(nextLine());
     if (window.size() != 2) damaged();
     state.topLine = window[0];

@@ -182,8 +182,25 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"WindowThreeNumbers", "N\r\n 0 5 6\r\n 0 \r\n", 5},
                       DamagedCase{"WindowBeyondSixteenBits", "N\r\n 99999  5 \r\n 0 \r\n", 5},
                       DamagedCase{"CountWithJunk", "N\r\n 0  5 \r\n 2x \r\na\r\nb\r\n", 5},
-                      DamagedCase{"HugeName", hugeLine + "\r\n 0  5 \r\n 0 \r\n", 5},
                       DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}));
+
+// A name longer than the system takes is read past and counts as none:
+// the text and the window come back, untitled, and the state file goes.
+TEST(Session, AnOverLongRestoredNameLeavesTheTextUntitled) {
+    for (const std::string& name : {std::string(5000, 'N'), hugeLine, std::string(longestFileName + 1, 'N')}) {
+        SCOPED_TRACE(name.size());
+        TestEditor t;
+        t.dir.write("OKUBUFF.ACE", numberedLines(40));
+        t.dir.write("OKUPASS.ACE", name + "\r\n 10             5 \r\n 1 \r\ncopied\r\n");
+        t.start();
+        EXPECT_NE(t.row(15).substr(29, 8), "Error...") << t.row(18);
+        EXPECT_EQ(t.ed.state.session.documentName, "");
+        EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
+        EXPECT_EQ(t.shownTopLine(), 10);
+        EXPECT_EQ(t.ed.state.copyBuffer, std::vector<std::string>{"copied"});
+        EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
+    }
+}
 
 // However far a damaged state file puts the window, the cursor's line comes
 // to lie within the text or right below it, below as much text as fits.
