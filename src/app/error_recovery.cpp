@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/rescue_files.hpp"
+#include "core/work_files.hpp"
 #include "files/known_file.hpp"
 #include "model/lesson_format.hpp"
 #include "screen/prompts.hpp"
@@ -87,7 +88,8 @@ void showStartUpFailure(Editor& ed, const DosError& error) {
 }
 
 std::optional<std::string> rescueDocument(Editor& ed) {
-    ed.files.closeAll();
+    // Editing may go on afterwards: the state forgets the handles it closed.
+    closeAllFiles(ed);
     // Only a rescue this editor itself loaded, unchanged since, may be
     // replaced, and never by an empty document.
     const bool empty = ed.doc.lastLine() == 0;

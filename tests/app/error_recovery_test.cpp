@@ -159,6 +159,9 @@ TEST(ErrorRecovery, AFatalErrorWithNoRescueGoesOnEditing) {
     EXPECT_EQ(t.ed.doc.line(3), "line 3");
     EXPECT_EQ(t.ed.doc.revision(), revision);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
+    EXPECT_FALSE(t.ed.state.session.workFile1) << "the rescue's closing is known to the state";
+    t.send("<F7>ELSEWHERE<Enter>R");
+    EXPECT_EQ(t.dir.read("ELSEWHERE.OKU"), "line 1\r\nline 2\r\nline 3\r\n");
 }
 
 // A rescue never replaces another: the next one takes a numbered name beside
