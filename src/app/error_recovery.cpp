@@ -1,11 +1,12 @@
 #include "app/error_recovery.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <optional>
 #include <string>
-#include <vector>
 
+#include "core/rescue_files.hpp"
+#include "core/work_files.hpp"
+#include "files/known_file.hpp"
 #include "model/lesson_format.hpp"
 #include "screen/prompts.hpp"
 #include "edits/window_edits.hpp"
@@ -16,7 +17,6 @@
 namespace okupad {
 
 namespace {
-constexpr const char* rescueFile = "file2.BUF";
 constexpr int meaningRow = 24;
 
 bool isFatal(int code) {
@@ -88,19 +88,18 @@ void showStartUpFailure(Editor& ed, const DosError& error) {
 }
 
 std::optional<std::string> rescueDocument(Editor& ed) {
-    ed.files.closeAll();
-    std::vector<std::string> places;
-    auto add = [&](const std::string& place) {
-        if (std::find(places.begin(), places.end(), place) == places.end()) places.push_back(place);
-    };
-    add(ed.state.session.work.file2Name());
-    add(rescueFile);
-    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
-        add(std::string(home) + "/" + rescueFile);
-    for (const std::string& place : places) {
+    // Editing may go on afterwards: the state forgets the handles it closed.
+    closeAllFiles(ed);
+    // Only a rescue this editor itself loaded, unchanged since, may be
+    // replaced, and never by an empty document.
+    const bool empty = ed.doc.lastLine() == 0;
+    auto mayReplace = [&](const std::string& name) { return !empty && knownAndUnchanged(ed, name); };
+    for (const std::string& directory : rescueDirectories(ed.files, ed.state.session.work.directory())) {
+        const std::optional<std::string> name = freeRescueName(ed.files, directory, mayReplace);
+        if (!name) continue;
         try {
-            writeLessonFile(ed.files, place, ed.doc);
-            return place;
+            writeLessonFile(ed.files, *name, ed.doc);
+            return name;
         } catch (const DosError&) {
             // The next place, then.
         }
@@ -126,13 +125,16 @@ std::string rescueAfterHangUp(Editor& ed) {
 void fatalSaveError(Editor& ed) {
     const std::optional<std::string> rescuedAs = rescueDocument(ed);
     Console& con = ed.console;
+    // With the text nowhere else, ending would throw it away: the author
+    // goes on editing and may save it somewhere else.
     con.write(rescuedAs ? "Error saving. File " + *rescuedAs + " may contain info."
                         : "Error saving. The text could not be saved anywhere.");
     con.newLine();
-    con.write(pressEnterText);
+    con.write(rescuedAs ? pressEnterText : "Press Enter to go on editing; save it elsewhere");
     con.newLine();
     con.write("? ");
     readConsoleLine(ed);
+    if (!rescuedAs) return;
     con.clear();
     ed.files.closeAll();
     throw ProgramEnd{1, rescueReport(rescuedAs)};

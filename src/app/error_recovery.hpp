@@ -12,9 +12,12 @@ namespace okupad {
 
 // Shows the error screen, with the meaning of the code and the file it
 // concerns below it, and waits for Enter; resumes editing at the returned
-// point, or ends the program (ProgramEnd) after codes 61, 64 and 67.
+// point, or ends the program (ProgramEnd) after codes 61, 64 and 67 once the
+// text is rescued somewhere.
 ResumePoint errorRecovery(Editor& ed, int code, int reference, const std::string& fileName = {});
-[[noreturn]] void fatalSaveError(Editor& ed);
+// Rescues the document and ends the program; returns, to go on editing, when
+// the text could be written nowhere.
+void fatalSaveError(Editor& ed);
 // Writes the document as a plain lesson file to workFile2Name, else to
 // file2.BUF in the current directory, else in $HOME. The name it went to;
 // nothing when it could be written nowhere.

@@ -35,18 +35,27 @@ ResumePoint nextMenuCommand(Editor& ed) {
 }
 
 ResumePoint lessonRunCommand(Editor& ed) {
+    // Another editor's run from this directory has not come back: its
+    // hand-off holds that author's text, which a second run would replace.
+    if (handOffPending(ed.files)) {
+        ed.console.bell();
+        std::string notice = "A lesson run from here has not returned (OKUPASS.ACE): CTRL-G refused";
+        notice.resize(Console::cols, ' ');
+        ed.state.menu.setNotice(std::move(notice));
+        return ResumePoint::redisplayStatus;
+    }
     writeHandOffFiles(ed);
     try {
         startLessonRunner(ed);
     } catch (const DosError& e) {
-        // Editing goes on in this editor, so the next start must not bring
-        // back the state of this moment over what is saved meanwhile.
-        ResumePoint at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
+        // Editing goes on in this editor, or it ends from the error screen:
+        // either way the next start must not bring back the state of this
+        // moment over what is saved meanwhile, so it goes before the screen.
         try {
             ed.files.remove(handOffStateFile);
         } catch (const DosError&) {
         }
-        return at;
+        return errorRecovery(ed, e.code(), referenceOf(e, ed.step));
     }
     // Only a runner that gave the terminal back instead of replacing the editor gets here.
     redrawWindow(ed);

@@ -28,9 +28,9 @@ constexpr const char* helpText =
     "  --            ends the options: okupad -- -odd opens -ODD.OKU\n"
     "Files (current directory): OKUPAD2.INI configuration, OKUKEYS.DAT ALT keys,\n"
     "  OKUBUFF.ACE and OKUPASS.ACE lesson-run hand-off; file1.BUF and file2.BUF\n"
-    "  in the work directory (file2.BUF receives unsaved text when a signal\n"
-    "  ends the editor or after a fatal save error); okupad-PID.jnl there holds\n"
-    "  unsaved text, brought up to date once a second, and is offered back.\n"
+    "  in the work directory: file2.BUF (file2-2.BUF ... beside another rescue)\n"
+    "  takes unsaved text when a signal ends the editor or a save fails, and the\n"
+    "  journal okupad-PID.jnl keeps it once a second to offer it back.\n"
     "Environment: OKUPAD_TEMPO=0 plays tunes and pauses without delay;\n"
     "  OKUPAD_DRIVE_X=DIR maps the DOS drive X: to DIR; ESCDELAY sets the Esc wait (ms).\n"
     "CTRL-G starts \"oku\", F1 \"zqhelp oku.hlp\", CTRL-F1 $SHELL. See okupad(1).\n";
@@ -77,6 +77,11 @@ int main(int argc, char** argv) {
         return 2;
     case CommandLine::Request::edit:
         break;
+    }
+    if (commandLine.text.substr(0, commandLine.text.find(' ')).size() > longestFileName) {
+        std::fprintf(stderr, "okupad: the lesson name is longer than the %zu characters a name may have\n",
+                     longestFileName);
+        return 2;
     }
     Console console;
     PosixFiles files;

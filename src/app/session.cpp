@@ -1,5 +1,6 @@
 #include "app/session.hpp"
 #include "core/work_files.hpp"
+#include "core/rescue_files.hpp"
 
 #include <algorithm>
 #include <filesystem>
@@ -62,7 +63,9 @@ HandOffState readHandOffState(Editor& ed) {
         return line;
     };
     HandOffState state;
-    state.documentName = nextLine();
+    // A name longer than the system takes is no name: the text comes back
+    // untitled, as for one that leads outside.
+    state.documentName = files.readLine(file, longestFileName + 1);
     std::vector<int> window = numbersOf(nextLine());
     if (window.size() != 2) damaged();
     state.topLine = window[0];
@@ -74,10 +77,14 @@ HandOffState readHandOffState(Editor& ed) {
     return state;
 }
 
-// Where a name leads, absolute and without "." or "..".
+// Where a name leads, absolute, through every symbolic link of the part
+// that exists, and without "." or "..".
 std::optional<std::filesystem::path> placeOf(const Files& files, const std::string& name) {
     try {
-        return std::filesystem::absolute(files.resolve(name)).lexically_normal();
+        std::error_code error;
+        std::filesystem::path place = std::filesystem::weakly_canonical(std::filesystem::absolute(files.resolve(name)), error);
+        if (error) return std::nullopt;
+        return place;
     } catch (const DosError&) {
         return std::nullopt;
     }
@@ -212,17 +219,30 @@ SessionStart startSession(Editor& ed) {
     return start;
 }
 
-void fitWindowToText(Editor& ed) {
+bool fitWindowToText(Editor& ed) {
     Window& w = ed.state.window;
-    const int row = w.cursorRow();
-    w.setTopLine(Line(std::clamp<int>(w.topLine(), 0, std::max(0, ed.doc.lastLine() + 1 - (row - 1)))));
+    const int end = ed.doc.lastLine() + 1;  // the line after the text, where typing goes on
+    if (w.cursorLine() <= end) return false;
+    // Past the text: the cursor goes to the line after it, below as much of
+    // the text as the window holds.
+    const int top = std::max(0, end - Window::rows);
+    w.setTopLine(Line(top));
+    w.setCursorRow(Row(end - top + Window::firstRow - 1));
+    return true;
 }
 
 void announceRescuedText(Editor& ed) {
-    const std::string rescueFile = ed.state.session.work.file2Name();
-    std::optional<FileStamp> rescue = ed.files.stamp(rescueFile);
-    if (!rescue || rescue->size == 0) return;
-    std::string notice = rescueFile + " holds rescued text: F5, Enter by name, file2.BUF";
+    const std::vector<std::string> waiting = waitingRescues(ed.files, ed.state.session.work.directory());
+    if (waiting.empty()) return;
+    std::string notice;
+    if (waiting.size() == 1) {
+        const std::string& name = waiting.front();
+        notice = name + " holds rescued text: F5, Enter by name, " + name.substr(name.find_last_of("\\/") + 1);
+    } else {
+        notice = "Rescued text in";
+        for (const std::string& name : waiting) notice += " " + name;
+        notice += ": F5, Enter by name";
+    }
     notice.resize(Console::cols, ' ');
     ed.state.menu.setNotice(std::move(notice));
 }

@@ -24,10 +24,10 @@ struct SessionStart {
 SessionStart startSession(Editor& ed);
 // Once the start file is loaded: a window position restored from a damaged
 // state file is brought back to the text, so that the cursor's line lies
-// within it or right below it.
-void fitWindowToText(Editor& ed);
-// When text was rescued into file2.BUF of the work directory, says so on
-// row 25 at the first status display.
+// within it or right below it, with the text above; true when it moved.
+bool fitWindowToText(Editor& ed);
+// When rescued text waits in the work directory, the current directory or
+// $HOME, names every such file on row 25 at the first status display.
 void announceRescuedText(Editor& ed);
 // Which of the display modes 1..18 the console accepts: modes[mode - 1].
 using DisplayModes = std::array<bool, 18>;

@@ -12,6 +12,7 @@
 #include "files/load.hpp"
 #include "app/session.hpp"
 #include "core/work_files.hpp"
+#include "edits/window_edits.hpp"
 #include "format/layout.hpp"
 #include "model/editor_error.hpp"
 #include "edits/window_edits.hpp"
@@ -170,7 +171,8 @@ ResumePoint startUp(Editor& ed) {
     createWorkFileInAUsableDirectory(ed, startFile.has_value());
     ResumePoint entry = ResumePoint::restartView;
     if (startFile && loadFile(ed, *startFile)) entry = ResumePoint::redisplayStatus;
-    fitWindowToText(ed);
+    // The load drew the window where the state file put it.
+    if (fitWindowToText(ed) && entry == ResumePoint::redisplayStatus) redrawWindow(ed);
     if (recovery == StartRecovery::recovered) {
         redrawWindow(ed);
         entry = ResumePoint::redisplayStatus;

@@ -33,4 +33,10 @@ bool changedSinceKnown(Editor& ed, const std::string& name) {
     return stamp && *stamp != known->stamp;
 }
 
+bool knownAndUnchanged(Editor& ed, const std::string& name) {
+    const std::optional<KnownFile>& known = ed.state.session.document.knownFile();
+    if (!known || pathOf(ed.files, name) != known->path) return false;
+    return ed.files.stamp(name) == known->stamp;
+}
+
 }  // namespace okupad

@@ -1,5 +1,6 @@
 #include "files/lesson_run.hpp"
 
+#include "platform/dos_error.hpp"
 #include "platform/new_file.hpp"
 #include "screen/screen.hpp"
 #include "core/step_reference.hpp"
@@ -9,8 +10,16 @@
 
 namespace okupad {
 
-namespace {
-}  // namespace
+bool handOffPending(Files& files) {
+    if (!files.exists(handOffStateFile)) return false;
+    // The editor writes the state file as a file of its own; a link there
+    // was planted and is replaced, never written through.
+    try {
+        return files.followLinks(handOffStateFile) == handOffStateFile;
+    } catch (const DosError&) {
+        return false;
+    }
+}
 
 void writeHandOffFiles(Editor& ed) {
     EditorState& s = ed.state;

@@ -10,6 +10,9 @@ inline constexpr const char* handOffStateFile = "OKUPASS.ACE";
 // The state file's second line: the first number padded to this width.
 inline constexpr std::size_t windowFieldWidth = 14;
 
+// The state file of a run that has not come back exists (the editor the
+// runner starts again removes it): a second run would replace its text.
+bool handOffPending(Files& files);
 // CTRL-G, after the cursor's row was stored: writes both hand-off files;
 // a failure throws.
 void writeHandOffFiles(Editor& ed);

@@ -7,6 +7,7 @@
 #include "model/blanks.hpp"
 #include "model/text_form.hpp"
 #include "platform/ascii.hpp"
+#include "platform/files.hpp"
 #include "platform/new_file.hpp"
 #include "model/editor_error.hpp"
 #include "model/references.hpp"
@@ -33,6 +34,7 @@ std::string withDefaultExtension(std::string name) {
 }
 
 bool checkFileName(std::string_view name) {
+    if (name.size() > longestFileName) return false;
     if (name.find_first_of("\"*+,/?=;<>|") != std::string_view::npos) return false;
     if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; })) return false;
     std::size_t colon = name.find(':');

@@ -2,6 +2,7 @@
 // DOS-style files. Names may use "\" or "/" as the separator; existing files
 // and directories are found case-insensitively, component by component.
 // Every failure throws DosError with the matching DOS error code.
+#include <climits>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,6 +10,9 @@
 #include <vector>
 
 namespace okupad {
+
+// The longest name the system takes for a file, in bytes.
+inline constexpr std::size_t longestFileName = PATH_MAX - 1;
 
 // read: only a regular file is read, and opening never waits (a FIFO is no
 // file to read). write: a new file that takes its name when it is closed;

@@ -13,7 +13,9 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ascii.hpp"
 #include "platform/dos_error.hpp"
@@ -163,12 +165,56 @@ struct Placement {
     std::string temporaryName(int attempt) const {
         return directory + "/." + entry + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
     }
+    // What mkostemp() fills in to name a new file's text while it is written.
+    std::string writingTemplate() const {
+        return directory + "/." + entry + "." + std::to_string(::getpid()) + ".XXXXXX";
+    }
+    void removeLeftovers() const;
     // The entry spelt as `name` spells it, and whether that is another spelling.
     std::string spelt(const std::string& name) const {
         return path.substr(0, path.size() - entry.size()) + writtenLastComponent(name);
     }
     bool speltOtherwise(const std::string& name) const { return writtenLastComponent(name) != entry; }
 };
+
+// The process that a temporary name of this entry was made by: ".ENTRY.PID-N"
+// (a backup's link) or ".ENTRY.PID.XXXXXX" (a new file's text); nothing
+// for a name of any other form.
+std::optional<pid_t> leftoverMaker(std::string_view name, std::string_view entry) {
+    const auto digits = [](std::string_view text) {
+        return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (!name.starts_with('.')) return std::nullopt;
+    name.remove_prefix(1);
+    if (!name.starts_with(entry) || name.size() <= entry.size() + 1 || name[entry.size()] != '.') return std::nullopt;
+    name.remove_prefix(entry.size() + 1);
+    const auto mark = name.find_first_of("-.");
+    if (mark == std::string_view::npos || !digits(name.substr(0, mark)) || mark > 9) return std::nullopt;
+    const std::string_view rest = name.substr(mark + 1);
+    const bool ours = name[mark] == '-' ? digits(rest) : rest.size() == 6;
+    if (!ours) return std::nullopt;
+    return static_cast<pid_t>(std::stol(std::string(name.substr(0, mark))));
+}
+
+// A save that was killed leaves its temporary files behind; the next save
+// of the name removes those whose process is gone. Anything else, and
+// anything of a process still running, is left alone.
+void Placement::removeLeftovers() const {
+    const Directory d(::opendir(directory.c_str()), &::closedir);
+    if (!d) return;
+    std::vector<std::string> gone;
+    while (const dirent* found = ::readdir(d.get())) {
+        const std::optional<pid_t> maker = leftoverMaker(found->d_name, entry);
+        if (!maker || *maker == ::getpid() || *maker <= 0) continue;
+        if (::kill(*maker, 0) == 0 || errno != ESRCH) continue;
+        gone.emplace_back(found->d_name);
+    }
+    for (const std::string& name : gone) {
+        const std::string path = directory + "/" + name;
+        struct stat st{};
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+    }
+}
 
 // `path`: what the name resolves to.
 Placement placementOf(const std::string& path) {
@@ -317,7 +363,8 @@ std::unique_ptr<PosixFiles::OpenFile> PosixFiles::openReplacement(const std::str
     // A file its owner made read-only stays so, as if it were written in place.
     if (replacing && S_ISREG(old.st_mode) && ::faccessat(AT_FDCWD, place.path.c_str(), W_OK, AT_EACCESS) != 0)
         fail(codeFor(errno, place.path));
-    std::string temporary = place.directory + "/." + place.entry + ".XXXXXX";
+    place.removeLeftovers();
+    std::string temporary = place.writingTemplate();
     const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) fail(codeFor(errno, place.path));
     auto file = std::make_unique<OpenFile>(fd, FileMode::write);
@@ -581,6 +628,7 @@ void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) 
     if (::stat(source.c_str(), &st) != 0) fail(codeFor(errno, source));
     if (!S_ISREG(st.st_mode)) fail(err::pathAccess);
     const Placement place = placementOf(resolve(copyName));
+    place.removeLeftovers();
     std::string temporary;
     for (int attempt = 0;; ++attempt) {
         temporary = place.temporaryName(attempt);
@@ -598,7 +646,9 @@ void PosixFiles::keepCopy(const std::string& name, const std::string& copyName) 
     if (::rename(temporary.c_str(), copy.c_str()) != 0) {
         const int error = errno;
         ::unlink(temporary.c_str());
-        fail(codeFor(error, copy));
+        // An old copy that cannot be replaced (a directory of that name) is
+        // a rename onto an existing name.
+        fail(error == EISDIR ? err::fileExists : codeFor(error, copy));
     }
     if (place.speltOtherwise(copyName) && !sameFile(copy, place.path)) ::unlink(place.path.c_str());
     // The old file counts as moved to the copy now, so the name is spelt as

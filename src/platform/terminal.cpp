@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/key_decoder.hpp"
 #include "platform/screen_painter.hpp"
@@ -80,12 +81,18 @@ extern "C" void onExit() { emergencyRestore(); }
 
 // Every signal that would end the editor on the spot, but for the crashes,
 // ends it as a hang-up does: the text rescued, the terminal given back.
-constexpr std::array<int, 9> hangupSignals = {SIGHUP,  SIGTERM, SIGINT,    SIGQUIT, SIGUSR1,
-                                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF};
+// The real-time signals are numbered at run time, so the list is built.
+std::vector<int> endingSignals() {
+    std::vector<int> signals = {SIGHUP,  SIGTERM,   SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,
+                                SIGVTALRM, SIGPROF, SIGXCPU, SIGPWR,  SIGIO,   SIGSTKFLT};
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) signals.push_back(sig);
+    return signals;
+}
+const std::vector<int> hangupSignals = endingSignals();
 // A write to a closed pipe or past the file size limit then fails with an
 // error code, which the editor reports, instead of ending it mid-save.
 constexpr std::array<int, 2> writeSignals = {SIGPIPE, SIGXFSZ};
-constexpr std::array<int, 4> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE};
+constexpr std::array<int, 7> crashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGTRAP, SIGSYS};
 
 void writeAll(int fd, std::string_view text) {
     while (!text.empty()) {
@@ -117,7 +124,7 @@ struct Terminal::Impl {
     std::string bell;
     termios programModes{};
     std::optional<ScreenPainter> painter;
-    std::array<struct sigaction, hangupSignals.size()> oldHangup{};
+    std::vector<struct sigaction> oldHangup = std::vector<struct sigaction>(hangupSignals.size());
     struct sigaction oldResize {};
     struct sigaction oldStop {};
     struct sigaction oldContinue {};

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ascii.hpp"
+#include "platform/dos_error.hpp"
 #include "screen/prompts.hpp"
 #include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
@@ -21,7 +22,27 @@ public:
     Replacement(Editor& ed, std::string oldText, std::string newText)
         : ed_(ed), s_(ed.state), old_(std::move(oldText)), new_(std::move(newText)) {}
 
+    // A replace that stops before the end of the text says on row 25 how many
+    // it replaced and why it stopped.
     ResumePoint run() {
+        ResumePoint at = ResumePoint::redisplayStatus;
+        try {
+            at = replaceAll();
+        } catch (const DosError& error) {
+            if (error.code() != err::textMemoryFull) throw;
+            stopped_ = "the text memory is full";
+            ed_.console.bell();
+        }
+        if (!stopped_.empty()) {
+            std::string notice = "Replaced " + std::to_string(replaced_) + ", then stopped: " + stopped_;
+            notice.resize(Console::cols, ' ');
+            s_.menu.setNotice(std::move(notice));
+        }
+        return at;
+    }
+
+private:
+    ResumePoint replaceAll() {
         for (;;) {
             PageEnd end = scanPage();
             if (end == PageEnd::endCommand) return ResumePoint::redisplayStatus;
@@ -36,7 +57,6 @@ public:
         }
     }
 
-private:
     PageEnd scanPage() {
         for (int row = Window::firstRow; row <= Window::lastRow; ++row) {
             int line = s_.window.lineOn(Row(row));
@@ -102,10 +122,12 @@ private:
         if (split && ed_.doc.lastLine() >= Document::maxLines) {
             drawDocumentRow(ed_, Row(row), Line(line));
             ed_.console.bell();
+            stopped_ = "the document holds " + std::to_string(Document::maxLines) + " lines";
             return false;
         }
-        pos = at + new_.size();
         ed_.doc.setLine(line, replaced);
+        pos = at + new_.size();
+        ++replaced_;
         if (!split) {
             rewriteRow(row, replaced);
             return true;
@@ -133,6 +155,8 @@ private:
     std::string old_;
     std::string new_;
     bool prompting_ = true;
+    int replaced_ = 0;
+    std::string stopped_;  // why the replace ended before the text did
 };
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
+#include "core/rescue_files.hpp"
 #include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
 #include "support/harness.hpp"
@@ -138,6 +141,69 @@ INSTANTIATE_TEST_SUITE_P(
         RescueCase{"currentDirectory", "nodir/", {}, "file2.BUF", "Error saving. File file2.BUF may contain info."},
         RescueCase{"home", "work/", {"work", "."}, "home/file2.BUF", "Error saving. File HOME/file2.BUF may contain info."},
         RescueCase{"nowhere", "", {".", "home"}, "", "Error saving. The text could not be saved anywhere."}));
+
+// With the text nowhere else, the editor does not end: editing goes on with
+// the document as it was, so that the author can save it elsewhere.
+TEST(ErrorRecovery, AFatalErrorWithNoRescueGoesOnEditing) {
+    TestEditor t;
+    const std::string home = (t.dir.path() / "home").string();
+    for (const char* place : {"file2.BUF", "home/file2.BUF"}) std::filesystem::create_directories(t.dir.path() / place);
+    const ScopedEnv homeVariable("HOME", home);
+    t.start();
+    fillDocument(t.ed, 3);
+    const auto revision = t.ed.doc.revision();
+    t.keys.add("<Enter><Enter>");
+    EXPECT_EQ(errorRecovery(t.ed, 61, 5109), ResumePoint::redisplayStatus);
+    EXPECT_EQ(t.ed.doc.lastLine(), 3);
+    EXPECT_EQ(t.ed.doc.line(3), "line 3");
+    EXPECT_EQ(t.ed.doc.revision(), revision);
+    EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
+    EXPECT_FALSE(t.ed.state.session.work.file1Open()) << "the rescue's closing is known to the state";
+    t.send("<F7>ELSEWHERE<Enter>R");
+    EXPECT_EQ(t.dir.read("ELSEWHERE.OKU"), "line 1\r\nline 2\r\nline 3\r\n");
+}
+
+// A rescue never replaces another: the next one takes a numbered name beside
+// it. Only a rescue this editor loaded, unchanged since, is written over, and
+// never by an empty document.
+TEST(RescueNames, NeverReplacesARescueNobodyLoaded) {
+    TestEditor t;
+    t.dir.write("file2.BUF", "first\r\n");
+    t.start();
+    fillDocument(t.ed, 2);
+    EXPECT_EQ(rescueDocument(t.ed), "file2-2.BUF");
+    EXPECT_EQ(rescueDocument(t.ed), "file2-3.BUF");
+    EXPECT_EQ(t.dir.read("file2.BUF"), "first\r\n");
+    EXPECT_EQ(t.dir.read("file2-2.BUF"), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(t.dir.read("file2-3.BUF"), "line 1\r\nline 2\r\n");
+    EXPECT_EQ(waitingRescues(t.ed.files, ""), (std::vector<std::string>{"file2.BUF", "file2-2.BUF", "file2-3.BUF"}));
+}
+
+TEST(RescueNames, WritesOverTheRescueItLoadedButNotWithAnEmptyDocument) {
+    {
+        TestEditor t;
+        t.dir.write("file2.BUF", "first\r\n");
+        t.start("<F5>2<Enter>file2.BUF<Enter><End> again");
+        EXPECT_EQ(rescueAfterHangUp(t.ed), "the text is in file2.BUF");
+        EXPECT_EQ(t.dir.read("file2.BUF"), "first again\r\n");
+    }
+    {
+        TestEditor t;
+        t.dir.write("file2.BUF", "first\r\n");
+        t.start("<F5>2<Enter>file2.BUF<Enter><^U>");
+        ASSERT_EQ(t.ed.doc.lastLine(), 0);
+        EXPECT_NE(rescueDocument(t.ed), "file2.BUF");
+        EXPECT_EQ(t.dir.read("file2.BUF"), "first\r\n");
+    }
+    {
+        TestEditor t;
+        t.dir.write("file2.BUF", "first\r\n");
+        t.start("<F5>2<Enter>file2.BUF<Enter>");
+        t.dir.write("file2.BUF", "another editor's rescue\r\n");
+        EXPECT_EQ(rescueDocument(t.ed), "file2-2.BUF");
+        EXPECT_EQ(t.dir.read("file2.BUF"), "another editor's rescue\r\n");
+    }
+}
 
 TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     TestEditor t;

@@ -181,18 +181,35 @@ INSTANTIATE_TEST_SUITE_P(
                       DamagedCase{"WindowThreeNumbers", "N\r\n 0 5 6\r\n 0 \r\n", 5},
                       DamagedCase{"WindowBeyondSixteenBits", "N\r\n 99999  5 \r\n 0 \r\n", 5},
                       DamagedCase{"CountWithJunk", "N\r\n 0  5 \r\n 2x \r\na\r\nb\r\n", 5},
-                      DamagedCase{"HugeName", hugeLine + "\r\n 0  5 \r\n 0 \r\n", 5},
                       DamagedCase{"HugeCopyLine", "N\r\n 0  5 \r\n 2 \r\na\r\n" + hugeLine + "\r\n", 5}));
 
+// A name longer than the system takes is read past and counts as none:
+// the text and the window come back, untitled, and the state file goes.
+TEST(Session, AnOverLongRestoredNameLeavesTheTextUntitled) {
+    for (const std::string& name : {std::string(5000, 'N'), hugeLine, std::string(longestFileName + 1, 'N')}) {
+        SCOPED_TRACE(name.size());
+        TestEditor t;
+        t.dir.write("OKUBUFF.ACE", numberedLines(40));
+        t.dir.write("OKUPASS.ACE", name + "\r\n 10             5 \r\n 1 \r\ncopied\r\n");
+        t.start();
+        EXPECT_NE(t.row(15).substr(29, 8), "Error...") << t.row(18);
+        EXPECT_EQ(t.ed.state.session.document.name(), "");
+        EXPECT_EQ(t.shownDocumentName(), "UNTITLED");
+        EXPECT_EQ(t.shownTopLine(), 10);
+        EXPECT_EQ(t.ed.state.copyBuffer, std::vector<std::string>{"copied"});
+        EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
+    }
+}
+
 // However far a damaged state file puts the window, the cursor's line comes
-// to lie within the text or right below it.
+// to lie within the text or right below it, below as much text as fits.
 TEST(Session, ARestoredWindowPastTheTextIsBroughtBackToIt) {
     struct Case {
         std::string window;
         int lines;
         int topLine;
     };
-    for (const Case& c : {Case{" 32767         5 ", 40, 37}, Case{" 32767         5 ", 0, 0},
+    for (const Case& c : {Case{" 32767         5 ", 40, 19}, Case{" 32767         5 ", 0, 0},
                           Case{" 39            23 ", 40, 19}, Case{" 30            2 ", 40, 30}}) {
         SCOPED_TRACE(c.window);
         TestEditor t;
@@ -226,11 +243,18 @@ TEST(Session, ARestoredNameIsCheckedLikeATypedOne) {
         {"sub\\..\\..\\X.OKU", false},
         {"A*B.OKU", false},
         {"AB:X.OKU", false},
+        // Links are followed: one to a directory outside leads outside.
+        {"out\\V.OKU", false},
+        {"out\\sub\\V.OKU", false},
+        {"in\\LESSON3.OKU", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TestEditor t;
         std::filesystem::create_directories(t.dir.path() / "sub");
+        std::filesystem::create_directories(elsewhere.path() / "sub");
+        std::filesystem::create_directory_symlink(elsewhere.path(), t.dir.path() / "out");
+        std::filesystem::create_directory_symlink(t.dir.path() / "sub", t.dir.path() / "in");
         t.dir.write("OKUBUFF.ACE", "the text\r\n");
         t.dir.write("OKUPASS.ACE", c.name + "\r\n 0             2 \r\n 0 \r\n");
         t.start();

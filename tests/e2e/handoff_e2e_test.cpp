@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -124,6 +125,47 @@ TEST_F(OutsidePrograms, AMissingRunnerIsReportedAndEditingGoesOn) {
     TmuxSession again(dir.path(), command(" mine"));
     ASSERT_TRUE(again.waitForText("<MINE.OKU>"));
     EXPECT_TRUE(again.waitFor([](const auto& rows) { return rowStarts(rows, 2, "abc"); }));
+}
+
+// A hang-up while the runner's failure is on the screen: the state file is
+// already gone, so the next plain start opens no old hand-off.
+TEST_F(OutsidePrograms, AHangUpOnTheRunnersErrorLeavesNoStateFile) {
+    std::filesystem::remove(bin / "oku");
+    TmuxSession tmux(dir.path(), command());
+    ASSERT_TRUE(tmux.waitForText("<UNTITLED>"));
+    tmux.type("abc");
+    ASSERT_TRUE(tmux.waitForText(" 1 , 4 "));
+    tmux.keys({"C-g"});
+    ASSERT_TRUE(tmux.waitForText("Error  53   Ref: 5307"));
+    ASSERT_EQ(::kill(tmux.editorPid(), SIGHUP), 0);
+    ASSERT_TRUE(tmux.waitFor([&](const auto&) { return tmux.paneDead(); }));
+    EXPECT_FALSE(dir.exists("OKUPASS.ACE"));
+    EXPECT_EQ(dir.read("file2.BUF"), "abc\r\n");
+}
+
+// Two authors, one directory: while the first one's run has not returned,
+// the second one's CTRL-G is refused and the first one's text comes back.
+TEST_F(OutsidePrograms, ASecondRunFromTheSameDirectoryIsRefusedWhileOneIsOut) {
+    script("oku", "echo 'RUNNER WAITING'; while [ ! -e go ]; do sleep 0.05; done; exec " + editorBinary());
+    TmuxSession first(dir.path(), command());
+    TmuxSession second(dir.path(), command());
+    ASSERT_TRUE(first.waitForText("<UNTITLED>"));
+    ASSERT_TRUE(second.waitForText("<UNTITLED>"));
+    first.type("first author");
+    ASSERT_TRUE(first.waitForText(" 1 , 13 "));
+    first.keys({"C-g"});
+    ASSERT_TRUE(first.waitForText("RUNNER WAITING")) << first.tmux("capture-pane -p");
+    second.type("second author");
+    ASSERT_TRUE(second.waitForText(" 1 , 14 "));
+    second.keys({"C-g"});
+    ASSERT_TRUE(second.waitForText("A lesson run from here has not returned (OKUPASS.ACE): CTRL-G refused"))
+        << second.tmux("capture-pane -p");
+    EXPECT_EQ(dir.read("OKUBUFF.ACE"), "first author\r\n");
+    EXPECT_TRUE(second.waitFor([](const auto& rows) { return rowStarts(rows, 2, "second author"); }));
+    dir.write("go", "");
+    EXPECT_TRUE(first.waitFor([](const auto& rows) {
+        return rowStarts(rows, 2, "first author") && rows[0].find("<NONAME.OKU>") != std::string::npos;
+    })) << first.tmux("capture-pane -p");
 }
 
 TEST_F(OutsidePrograms, ALongLineComesBackWholeFromALessonRun) {

@@ -28,7 +28,7 @@ protected:
 struct SignalCase {
     const char* name;
     int signal;
-    const char* status;
+    int status;
 };
 
 void PrintTo(const SignalCase& c, std::ostream* os) { *os << c.name; }
@@ -45,7 +45,7 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
     const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
-    ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
+    ASSERT_TRUE(screenHas(tmux, "ended " + std::to_string(GetParam().status))) << tmux.tmux("capture-pane -p");
     // The second row was never stored before the signal came.
     EXPECT_EQ(dir.read("file2.BUF"), "A first line\r\nText typed before the line went down\r\n");
     EXPECT_TRUE(screenHas(tmux, "okupad: the text is in file2.BUF"));
@@ -56,10 +56,15 @@ TEST_P(EndingSignals, WriteTheUnsavedTextAndRestoreTheTerminal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, EndingSignals,
-                         ::testing::Values(SignalCase{"hangUp", SIGHUP, "129"}, SignalCase{"interrupt", SIGINT, "130"},
-                                           SignalCase{"quit", SIGQUIT, "131"}, SignalCase{"user1", SIGUSR1, "138"},
-                                           SignalCase{"user2", SIGUSR2, "140"}, SignalCase{"alarm", SIGALRM, "142"},
-                                           SignalCase{"terminate", SIGTERM, "143"}));
+                         ::testing::Values(SignalCase{"hangUp", SIGHUP, 129}, SignalCase{"interrupt", SIGINT, 130},
+                                           SignalCase{"quit", SIGQUIT, 131}, SignalCase{"user1", SIGUSR1, 138},
+                                           SignalCase{"user2", SIGUSR2, 140}, SignalCase{"alarm", SIGALRM, 142},
+                                           SignalCase{"terminate", SIGTERM, 143},
+                                           SignalCase{"cpuTimeLimit", SIGXCPU, 152},
+                                           SignalCase{"powerFailure", SIGPWR, 158}, SignalCase{"io", SIGIO, 157},
+                                           SignalCase{"stackFault", SIGSTKFLT, 144},
+                                           SignalCase{"firstRealTime", SIGRTMIN, 128 + SIGRTMIN},
+                                           SignalCase{"lastRealTime", SIGRTMAX, 128 + SIGRTMAX}));
 
 TEST_F(HangUp, WithoutChangesWritesNothing) {
     TmuxSession tmux(dir.path(), command());
@@ -69,6 +74,31 @@ TEST_F(HangUp, WithoutChangesWritesNothing) {
     ASSERT_EQ(::kill(pid, SIGHUP), 0);
     ASSERT_TRUE(screenHas(tmux, "ended 129"));
     EXPECT_FALSE(dir.exists("file2.BUF"));
+}
+
+// Two editors in one directory, both hung up: the second rescue goes beside
+// the first, and the next start names both once the journal offered is declined.
+TEST_F(HangUp, TwoRescuesInOneDirectoryKeepBothTexts) {
+    TmuxSession first(dir.path(), command());
+    TmuxSession second(dir.path(), command());
+    ASSERT_TRUE(first.waitForText("<UNTITLED>"));
+    ASSERT_TRUE(second.waitForText("<UNTITLED>"));
+    first.type("from the first");
+    second.type("from the second");
+    ASSERT_TRUE(first.waitForText(" 1 , 15 "));
+    ASSERT_TRUE(second.waitForText(" 1 , 16 "));
+    ASSERT_EQ(::kill(first.editorPid(), SIGHUP), 0);
+    ASSERT_TRUE(first.waitForText("okupad: the text is in file2.BUF")) << first.tmux("capture-pane -p");
+    ASSERT_EQ(::kill(second.editorPid(), SIGHUP), 0);
+    ASSERT_TRUE(second.waitForText("okupad: the text is in file2-2.BUF")) << second.tmux("capture-pane -p");
+    EXPECT_EQ(dir.read("file2.BUF"), "from the first\r\n");
+    EXPECT_EQ(dir.read("file2-2.BUF"), "from the second\r\n");
+    TmuxSession next(dir.path(), editorBinary());
+    // The journal of the last editor is offered first; declined, the rescues are named.
+    ASSERT_TRUE(next.waitForText("Recover (Y/N)")) << next.tmux("capture-pane -p");
+    next.type("n");
+    EXPECT_TRUE(next.waitForText("Rescued text in file2.BUF file2-2.BUF: F5, Enter by name"))
+        << next.tmux("capture-pane -p");
 }
 
 // The terminal itself goes away: the pane is closed under the editor.
@@ -105,15 +135,17 @@ TEST_P(CrashSignals, StillRestoreTheTerminal) {
     const int pid = tmux.editorPid();
     ASSERT_NE(pid, 0);
     ASSERT_EQ(::kill(pid, GetParam().signal), 0);
-    ASSERT_TRUE(screenHas(tmux, std::string("ended ") + GetParam().status)) << tmux.tmux("capture-pane -p");
+    ASSERT_TRUE(screenHas(tmux, "ended " + std::to_string(GetParam().status))) << tmux.tmux("capture-pane -p");
     EXPECT_TRUE(screenHas(tmux, " icanon "));
     EXPECT_TRUE(screenHas(tmux, " echo "));
     EXPECT_FALSE(tmux.waitForText("<UNTITLED>", std::chrono::milliseconds(0)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, CrashSignals,
-                         ::testing::Values(SignalCase{"segmentationFault", SIGSEGV, "139"},
-                                           SignalCase{"abort", SIGABRT, "134"}));
+                         ::testing::Values(SignalCase{"segmentationFault", SIGSEGV, 139},
+                                           SignalCase{"abort", SIGABRT, 134},
+                                           SignalCase{"illegalInstruction", SIGILL, 132},
+                                           SignalCase{"trap", SIGTRAP, 133}, SignalCase{"badSystemCall", SIGSYS, 159}));
 
 }  // namespace
 }  // namespace okupad::test

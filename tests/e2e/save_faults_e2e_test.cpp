@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -26,7 +27,7 @@ protected:
 
 // Under a file size limit the write fails with "disk full" instead of the
 // signal ending the editor: the lesson keeps its old text, and the rescue,
-// which cannot be written anywhere either, says so.
+// which cannot be written anywhere either, says so and editing goes on.
 TEST_F(SaveFaultsEndToEnd, AFileSizeLimitFailsTheSaveAndKeepsTheLesson) {
     std::string original;
     for (int i = 0; i < 40; ++i) original += "Line " + std::to_string(i) + " of a lesson longer than the limit\r\n";
@@ -47,9 +48,12 @@ TEST_F(SaveFaultsEndToEnd, AFileSizeLimitFailsTheSaveAndKeepsTheLesson) {
     tmux.keys({"Enter"});
     ASSERT_TRUE(tmux.waitForText("Error saving. The text could not be saved anywhere."))
         << tmux.tmux("capture-pane -p");
+    // With the text nowhere else, editing goes on with it as it was.
     tmux.keys({"Enter"});
-    ASSERT_TRUE(tmux.waitForText("ended 1")) << tmux.tmux("capture-pane -p");
-    EXPECT_TRUE(tmux.waitForText("okupad: the text could not be saved anywhere"));
+    ASSERT_TRUE(tmux.waitForText("changed Line 0 of a lesson")) << tmux.tmux("capture-pane -p");
+    tmux.type("still ");
+    EXPECT_TRUE(tmux.waitForText("changed still Line 0 of a lesson")) << tmux.tmux("capture-pane -p");
+    EXPECT_FALSE(tmux.waitForText("ended", std::chrono::milliseconds(0)));
     EXPECT_EQ(dir.read("LESSON.OKU"), original);
     EXPECT_EQ(dir.read("LESSON.BAK"), original);
     EXPECT_EQ(entries(dir.path()), (std::set<std::string>{"LESSON.OKU", "LESSON.BAK", "file1.BUF", "home"}));

@@ -94,6 +94,17 @@ TEST(CommandLine, WithoutATerminalTheEditorSaysSoOnceAndEnds) {
     EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
+// A lesson name longer than the system takes is refused before the terminal
+// is touched.
+TEST(OverLongLessonName, IsRefusedBeforeTheTerminalIsTouched) {
+    WorkDirectory dir;
+    const Outcome outcome = runEditor(std::string(longestFileName + 1, 'N'));
+    EXPECT_EQ(outcome.status, 2) << outcome.output;
+    EXPECT_EQ(outcome.output.rfind("okupad: the lesson name is longer than the 4095 characters", 0), 0U)
+        << outcome.output;
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 // After "--" a name starting with "-" is a lesson like any other.
 TEST_F(EndToEnd, DoubleDashEndsTheOptions) {
     TmuxSession tmux(dir.path(), editorBinary() + " -- -odd");

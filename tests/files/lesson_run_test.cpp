@@ -74,7 +74,8 @@ TEST(LessonRun, AnEmptyDocumentGivesAnEmptyBufferFile) {
 }
 
 // Editing goes on in this editor, so the hand-off must not restore an old
-// state at the next start: the state file goes once the error was shown.
+// state at the next start: the state file goes before the error is shown,
+// so that neither a hang-up there nor an end from the error screen leaves it.
 TEST(LessonRun, ARunnerThatCannotStartLeavesNoStateFileAndEditingGoesOn) {
     {
         TestEditor t;
@@ -82,7 +83,15 @@ TEST(LessonRun, ARunnerThatCannotStartLeavesNoStateFileAndEditingGoesOn) {
         t.start("text<^G>");
         EXPECT_EQ(t.row(18).substr(0, 21), "Error  53   Ref: 5307");
         EXPECT_FALSE(t.exitStatus.has_value());
-        EXPECT_TRUE(t.dir.exists("OKUPASS.ACE")) << "kept while the error is shown";
+        EXPECT_FALSE(t.dir.exists("OKUPASS.ACE")) << "gone while the error is shown";
+    }
+    {
+        // Too many files: the error ends the editor once the text is rescued.
+        TestEditor t;
+        t.processes.failWith = 67;
+        t.start("text<^G><Enter><Enter>");
+        EXPECT_EQ(t.exitStatus, 1);
+        EXPECT_FALSE(t.dir.exists("OKUPASS.ACE"));
     }
     TestEditor t;
     t.processes.failWith = 53;
@@ -93,6 +102,26 @@ TEST(LessonRun, ARunnerThatCannotStartLeavesNoStateFileAndEditingGoesOn) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
     EXPECT_EQ(t.row(2).substr(0, 5), "text ");
     EXPECT_NE(t.row(1).find("<NONAME.OKU>"), std::string::npos);
+}
+
+// Another editor's run from this directory has not come back: a second run
+// is refused and replaces neither hand-off file.
+TEST(LessonRun, ASecondRunWhileOneHasNotReturnedIsRefused) {
+    TestEditor t;
+    t.start("mine");
+    t.dir.write("OKUBUFF.ACE", "the other author's text\r\n");
+    t.dir.write("OKUPASS.ACE", "OTHER.OKU\r\n 0             2 \r\n 0 \r\n");
+    t.send("<^G>");
+    EXPECT_TRUE(t.processes.replacements.empty());
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "the other author's text\r\n");
+    EXPECT_EQ(t.dir.read("OKUPASS.ACE"), "OTHER.OKU\r\n 0             2 \r\n 0 \r\n");
+    EXPECT_EQ(t.row(25).substr(0, 69), "A lesson run from here has not returned (OKUPASS.ACE): CTRL-G refused");
+    EXPECT_EQ(t.console.bellCount(), 1);
+    EXPECT_EQ(t.ed.doc.line(1), "mine");
+    std::filesystem::remove(t.dir.path() / "OKUPASS.ACE");
+    t.send("<^G>");
+    EXPECT_EQ(t.processes.replacements, std::vector<std::string>{"oku"});
+    EXPECT_EQ(t.dir.read("OKUBUFF.ACE"), "mine\r\n");
 }
 
 TEST(LessonRun, ABufferFileThatCannotBeWrittenGoesToTheErrorScreen) {
@@ -164,6 +193,41 @@ TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
     EXPECT_EQ(t.ed.state.window.cursorRow(), 23);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.console.cursorRow(), 23);
+}
+
+// A window position far past a short text: the cursor's line comes back to
+// the line after the text, with the text shown above it, and typing lands there.
+TEST(LessonRun, APositionPastTheTextComesBackBelowIt) {
+    struct Case {
+        const char* window;
+        std::string text;
+        int line;     // the cursor's line afterwards
+        int topLine;  // the line above the window afterwards
+    };
+    const Case cases[] = {
+        {"32767  5", "one\r\ntwo\r\n", 3, 0},
+        {"32767  2", "one\r\ntwo\r\n", 3, 0},
+        {"32767  23", fortyLines(), 41, 19},
+        {"38  2", fortyLines(), 39, 38},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        TestEditor t;
+        t.dir.write("OKUBUFF.ACE", c.text);
+        t.dir.write("OKUPASS.ACE", std::string("A.OKU\r\n") + c.window + "\r\n 0 \r\n");
+        t.start();
+        EXPECT_EQ(t.shownLine(), c.line);
+        EXPECT_EQ(t.shownTopLine(), c.topLine);
+        EXPECT_EQ(t.ed.state.window.cursorLine(), c.line);
+    }
+    TestEditor t;
+    t.dir.write("OKUBUFF.ACE", "one\r\ntwo\r\n");
+    t.dir.write("OKUPASS.ACE", "A.OKU\r\n32767  5\r\n 0 \r\n");
+    t.start("three<Up>");
+    EXPECT_EQ(t.row(2).substr(0, 4), "one ");
+    EXPECT_EQ(t.row(4).substr(0, 6), "three ");
+    EXPECT_EQ(t.ed.doc.lastLine(), 3);
+    EXPECT_EQ(t.ed.doc.line(3), "three");
 }
 
 TEST(LessonRun, AnAltKeyAssignedCodeTwentyFiveDeletesTheLine) {

@@ -181,6 +181,24 @@ TEST(Save, ReplacingKeepsTheOldFileAsBackup) {
     EXPECT_EQ(t.row(25), menu1);
 }
 
+// An old backup that cannot be replaced, empty or not, fails the save as a
+// rename onto an existing name; the lesson keeps its old text.
+TEST(Save, ABackupNameHeldByADirectoryIsAnExistingName) {
+    for (bool empty : {true, false}) {
+        SCOPED_TRACE(empty);
+        TestEditor t;
+        t.dir.write("LESSON1.OKU", "old\r\n");
+        std::filesystem::create_directory(t.dir.path() / "LESSON1.BAK");
+        if (!empty) t.dir.write("LESSON1.BAK/inside", "kept\r\n");
+        t.start();
+        fill(t.ed, {"new"});
+        t.send("<F7>LESSON1<Enter>Ry");
+        EXPECT_EQ(t.row(18).substr(0, 11), "Error  58  ");
+        EXPECT_EQ(t.dir.read("LESSON1.OKU"), "old\r\n");
+        EXPECT_FALSE(t.exitStatus.has_value());
+    }
+}
+
 TEST(Save, AsksBeforeReplacing) {
     TestEditor t;
     t.dir.write("LESSON1.OKU", "old\r\n");

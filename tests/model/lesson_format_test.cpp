@@ -26,6 +26,9 @@ TEST(LessonFormat, FileNameRules) {
                    Case{"A?B", false}, Case{"A=B", false}, Case{"A;B", false}, Case{"A<B", false},
                    Case{"A>B", false}, Case{"A|B", false}})
         EXPECT_EQ(checkFileName(c.name), c.valid) << c.name;
+    // No longer than the system takes.
+    EXPECT_TRUE(checkFileName(std::string(longestFileName, 'A')));
+    EXPECT_FALSE(checkFileName(std::string(longestFileName + 1, 'A')));
 }
 
 TEST(LessonFormat, ExtensionRulesLookAtTheLastComponentOnly) {

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -246,6 +248,51 @@ TEST_F(PosixFilesTest, ListsMatchingFilesByBareName) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(sorted(files.list(c.pattern)), c.names);
     }
+}
+
+}  // namespace
+}  // namespace okupad
+
+namespace okupad {
+namespace {
+
+Lines hiddenEntries(const std::filesystem::path& directory) {
+    Lines names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        if (entry.path().filename().string().starts_with('.')) names.push_back(entry.path().filename().string());
+    return sorted(names);
+}
+
+// A save killed halfway leaves its temporary files; the next save of that
+// name removes the ones its own naming made for a process that is gone, and
+// nothing else.
+TEST_F(PosixFilesTest, TheNextSaveRemovesTheLeftoversOfAKilledOne) {
+    dir.write("L.OKU", "old\r\n");
+    const test::ChildOutcome killed = test::inChild([&] {
+        const FileHandle half = files.open("T:L.OKU", FileMode::write);
+        files.writeLine(half, "half a text");
+        // A backup's link made just before the kill, as keepCopy names it.
+        std::ofstream(dir.path() / (".L.BAK." + std::to_string(::getpid()) + "-0")) << "old\r\n";
+        ::kill(::getpid(), SIGKILL);
+        return std::string();
+    });
+    ASSERT_EQ(killed.signal, SIGKILL);
+    const Lines left = hiddenEntries(dir.path());
+    ASSERT_EQ(left.size(), 2u);
+    const std::string mine = std::to_string(::getpid());
+    const Lines others = {".L.OKU.XXXXXX", ".L.OKUX.999999999-0", ".L.OKU.12x-0", "." + std::string("L.OKU.") + mine + ".abcdef"};
+    for (const std::string& name : others) dir.write(name, "not a leftover of a gone save\r\n");
+    std::filesystem::create_directory(dir.path() / ".L.BAK.999999999-1");
+
+    files.keepCopy("T:L.OKU", "T:L.BAK");
+    const FileHandle next = files.open("T:L.OKU", FileMode::write);
+    files.writeLine(next, "new");
+    files.close(next);
+    EXPECT_EQ(dir.read("L.OKU"), "new\r\n");
+    EXPECT_EQ(dir.read("L.BAK"), "old\r\n");
+    Lines expected = others;
+    expected.push_back(".L.BAK.999999999-1");
+    EXPECT_EQ(hiddenEntries(dir.path()), sorted(expected));
 }
 
 }  // namespace

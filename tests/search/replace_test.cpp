@@ -12,6 +12,11 @@ namespace {
 
 constexpr const char* question = "(R)eplace (S)kip (E)nd (N)o more prompting (P)age & continue";
 
+std::string padded(std::string text) {
+    text.resize(80, ' ');
+    return text;
+}
+
 void showDocument(TestEditor& t, const std::vector<std::string>& lines, int topLine = 0) {
     for (std::size_t i = 0; i < lines.size(); ++i) t.ed.doc.setLine(static_cast<int>(i) + 1, lines[i]);
     t.ed.doc.setLastLine(static_cast<int>(lines.size()));
@@ -255,7 +260,40 @@ TEST(Replace, ASplitThatWouldPassTheCapacityEndsTheCommand) {
     EXPECT_EQ(t.console.bellCount(), 1);
     EXPECT_EQ(documentLines(t.ed.doc), lines);
     EXPECT_EQ(t.cell(2, 11).bg, 0) << "shown without the highlight";
-    EXPECT_EQ(t.row(25).substr(0, 15), "Esc-End F1-Help");
+    EXPECT_EQ(t.row(25), padded("Replaced 0, then stopped: the document holds 1500 lines"));
+}
+
+// A replace that stops before the end of the text, at the line limit or at
+// the text memory, says how many it replaced and why; what it replaced stays.
+TEST(Replace, StoppingEarlySaysHowManyAndWhy) {
+    {
+        std::vector<std::string> lines(Document::maxLines - 1, "x");
+        for (int n = 0; n < 4; ++n) lines[static_cast<std::size_t>(n)] = "cat";
+        lines[4] = "aaaa bbbb cat";
+        lines[5] = "aaaa bbbb cat";
+        TestEditor t{FileStore::memory};
+        t.start();
+        t.ed.state.layout.lineLength = 20;
+        showDocument(t, lines);
+        t.send("<^R>cat/cccc dddd ee<Enter>N");
+        EXPECT_EQ(t.ed.doc.lastLine(), Document::maxLines);
+        EXPECT_EQ(t.ed.doc.line(1), "cccc dddd ee");
+        EXPECT_EQ(t.ed.doc.line(7), "aaaa bbbb cat");
+        EXPECT_EQ(t.row(25), padded("Replaced 5, then stopped: the document holds 1500 lines"));
+    }
+    // Long loaded lines leave 200 bytes of the text memory free; each
+    // replacement takes one more byte.
+    const std::string longLine = "cat" + std::string(197, 'x');
+    std::vector<std::string> lines(739, longLine);
+    TestEditor t{FileStore::memory};
+    t.start();
+    showDocument(t, lines);
+    ASSERT_EQ(t.ed.doc.freeMemory(), 200u);
+    t.send("<^R>cat/dog!<Enter>N");
+    EXPECT_EQ(t.row(25), padded("Replaced 200, then stopped: the text memory is full"));
+    EXPECT_EQ(t.ed.doc.lastLine(), 939);
+    EXPECT_EQ(t.ed.doc.line(939), longLine);
+    EXPECT_EQ(t.ed.doc.freeMemory(), 0u);
 }
 
 }  // namespace

@@ -101,6 +101,8 @@ public:
     std::optional<int> exitStatus;  // set when the program ended
 
     WorkDirectory dir;  // first: the editor works inside it
+    // A rescue that falls back to $HOME, or one waiting there, stays inside the test.
+    ScopedEnv home{"HOME", (dir.path() / "home").string()};
     Console console;
     ScriptedKeyboard keys;
     std::unique_ptr<Files> files;

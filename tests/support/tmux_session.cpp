@@ -55,9 +55,11 @@ TmuxSession::TmuxSession(const std::filesystem::path& directory, const std::stri
     tmux("-f /dev/null new-session -d -x 80 -y 25 -c " + quote(directory.string()) +
          " \\; set-option -g default-terminal " + term + " \\; set-option -sg escape-time 0" +
          " \\; set-option -g remain-on-exit on \\; set-option -g status off");
-    // The first session was made before the options: run the editor in a fresh window.
+    // The first session was made before the options: run the editor in a
+    // fresh window, with a $HOME inside the test's directory for the rescues.
     tmux("new-window -k -t 0 -c " + quote(directory.string()) + " " +
-         quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 OKUPAD_TEMPO=0 " + command));
+         quote("env LANG=C.UTF-8 LC_ALL=C.UTF-8 OKUPAD_TEMPO=0 HOME=" + quote((directory / "home").string()) + " " +
+               command));
 }
 
 TmuxSession::~TmuxSession() {

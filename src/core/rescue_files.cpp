@@ -1,0 +1,72 @@
+#include "core/rescue_files.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/dos_error.hpp"
+
+namespace okupad {
+
+namespace {
+
+constexpr int lastRescueNumber = 99;
+
+std::optional<std::string> directoryPath(const Files& files, const std::string& directory) {
+    try {
+        return files.resolve(directory + "file2.BUF");
+    } catch (const DosError&) {
+        return std::nullopt;
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> rescueDirectories(const Files& files, const std::string& workDirectory) {
+    std::vector<std::string> candidates = {workDirectory, ""};
+    if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+        candidates.push_back(std::string(home) + "/");
+    std::vector<std::string> directories;
+    std::vector<std::optional<std::string>> paths;
+    for (const std::string& candidate : candidates) {
+        std::optional<std::string> path = directoryPath(files, candidate);
+        const bool seen = std::find(directories.begin(), directories.end(), candidate) != directories.end() ||
+                          (path && std::find(paths.begin(), paths.end(), path) != paths.end());
+        if (seen) continue;
+        directories.push_back(candidate);
+        paths.push_back(std::move(path));
+    }
+    return directories;
+}
+
+std::vector<std::string> rescueNames(const std::string& directory) {
+    std::vector<std::string> names = {directory + "file2.BUF"};
+    for (int n = 2; n <= lastRescueNumber; ++n) names.push_back(directory + "file2-" + std::to_string(n) + ".BUF");
+    return names;
+}
+
+bool isWaitingRescue(Files& files, const std::string& name) {
+    const std::optional<FileStamp> stamp = files.stamp(name);
+    if (!stamp || stamp->size == 0) return false;
+    try {
+        return files.followLinks(name) == name;
+    } catch (const DosError&) {
+        return false;
+    }
+}
+
+std::vector<std::string> waitingRescues(Files& files, const std::string& workDirectory) {
+    std::vector<std::string> waiting;
+    for (const std::string& directory : rescueDirectories(files, workDirectory))
+        for (const std::string& name : rescueNames(directory))
+            if (isWaitingRescue(files, name)) waiting.push_back(name);
+    return waiting;
+}
+
+std::optional<std::string> freeRescueName(Files& files, const std::string& directory,
+                                          const std::function<bool(const std::string&)>& mayReplace) {
+    for (const std::string& name : rescueNames(directory))
+        if (!isWaitingRescue(files, name) || mayReplace(name)) return name;
+    return std::nullopt;
+}
+
+}  // namespace okupad
