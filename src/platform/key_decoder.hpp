@@ -32,8 +32,7 @@ constexpr std::string_view pasteEnd = "\x1b[201~";
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it
 // is decoded as it stands, a lone ESC becoming the Esc key. A paste is one
-// PcKey::paste(), its UTF-8 mapped to code page 437 ("?" for a character it
-// lacks); unfinished, it waits for its end, or with `final` is taken as far
+// PcKey::paste(), its UTF-8 mapped to code page 437 as utf8ToCp437() maps it; unfinished, it waits for its end, or with `final` is taken as far
 // as it came.
 // `terminalKeys` come before the built-in sequences, the longest first. Only
 // sequences of two or more bytes that begin with a control character (ESC,
