@@ -72,6 +72,9 @@ int main(int argc, char** argv) {
     case CommandLine::Request::unknownOption:
         std::fprintf(stderr, "okupad: unknown option %s\n%s", commandLine.text.c_str(), usage);
         return 2;
+    case CommandLine::Request::blankName:
+        std::fprintf(stderr, "okupad: lesson names cannot hold blanks: %s\n", commandLine.text.c_str());
+        return 2;
     case CommandLine::Request::edit:
         break;
     }
