@@ -5,6 +5,7 @@
 
 #include "model/blanks.hpp"
 #include "platform/ascii.hpp"
+#include "platform/cp437.hpp"
 #include "screen/prompts.hpp"
 #include "edits/window_edits.hpp"
 #include "screen/screen.hpp"
@@ -63,6 +64,10 @@ void loadAltKeys(Editor& ed) {
         std::string name = normalisedName(line.substr(0, divider));
         if (divider + 1 == line.size()) throw EditorError(err::badArgument, ref::loadAltKeys);
         int code = static_cast<unsigned char>(line[divider + 1]);
+        // A key file written as UTF-8 names its character so; any other byte is the code itself.
+        if (const Utf8Char ch = readUtf8Char(std::string_view(line).substr(divider + 1)); ch.length > 1) {
+            if (const std::optional<unsigned char> cp437 = unicodeToCp437(ch.codePoint)) code = *cp437;
+        }
         bool found = false;
         for (AltKey& key : ed.state.altKeyTable) {
             if (name.size() != 1 || key.keyName != name[0]) continue;

@@ -18,9 +18,9 @@ constexpr std::size_t nameColumns = 11;
 
 const std::vector<std::string> introduction = {
     "Characters are typed at the cursor: inserted (\"Insert\" on the status line)",
-    "or written over (\"F1 is Help\"); Ins switches. Typing past the line length",
-    "carries the word onto a new line. ALT with a key types the character that",
-    "OKUKEYS.DAT assigns to it (CTRL-F2 lists them). Text pasted into the",
+    "or written over (\"F1 is Help\"); Ins or CTRL-V switches. Typing past the line",
+    "length carries the word onto a new line. ALT with a key types the character",
+    "that OKUKEYS.DAT assigns to it (CTRL-F2 lists them). Text pasted into the",
     "terminal goes in as text.",
     "",
     "Prompts are answered on the bottom row: Enter ends them, Esc leaves most.",

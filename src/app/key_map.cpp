@@ -90,6 +90,7 @@ constexpr std::array keyBindings = {
     KeyBinding{key::ctrl('R'), "Replace", replaceCommand, ref::replace, storedFirst},
     KeyBinding{key::ctrl('S'), "Search", searchCommand, ref::search, storedFirst},
     KeyBinding{key::ctrl('T'), "Tab stops", tabStopsCommand, ref::tabStops, leftAlone},
+    KeyBinding{key::ctrl('V'), "Insert or typeover, for keyboards without Ins", toggleInsertCommand, ref::toggleInsert, leftAlone},
     KeyBinding{key::esc, "Exit", exitCommand, ref::exit, storedFirst},
     KeyBinding{key::tab, "Next tab stop", tabCommand, ref::tab, leftAlone},
     KeyBinding{key::pgUp, "Page up", pageUpCommand, ref::pageUp, leftAlone},

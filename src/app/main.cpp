@@ -75,6 +75,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "okupad: unknown option %s\n%sTry 'okupad --help' for more.\n", commandLine.text.c_str(),
                      usageLine);
         return 2;
+    case CommandLine::Request::blankName:
+        std::fprintf(stderr, "okupad: lesson names cannot hold blanks: %s\n", commandLine.text.c_str());
+        return 2;
     case CommandLine::Request::edit:
         break;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "files/known_file.hpp"
@@ -15,6 +17,7 @@
 #include "core/work_files.hpp"
 #include "model/editor_error.hpp"
 #include "model/references.hpp"
+#include "platform/cp437.hpp"
 
 namespace okupad {
 
@@ -24,6 +27,7 @@ constexpr std::size_t maxListed = 80;
 constexpr int chooserFg = 15;
 constexpr int chooserBg = 1;
 constexpr const char* notFoundTune = "p2p2a64";
+constexpr std::string_view utf8Question = " looks like UTF-8 text. Convert";
 
 // Editing goes on after the file screens without a load: the window redrawn
 // and the cursor at the top left.
@@ -163,16 +167,19 @@ bool loadFile(Editor& ed, const std::string& name) {
         resumeEditing(ed);
         return false;
     }
-    const LoadCut cut = readLessonLines(ed, *form);
+    LessonForm readAs = *form;
+    // The question leaves room for " (Y/N)" and the answer behind it.
+    const bool converted = !form->key && looksLikeUtf8File(ed, name) &&
+                           askYesNo(ed, nameEnd(name, Console::cols - utf8Question.size() - 7) + std::string(utf8Question));
+    if (converted) readAs.text = LessonText::utf8;
+    const LoadCut cut = readLessonLines(ed, readAs);
     rememberFile(ed, name);
     s.session.lesson.readThrough();
     // An appended document matches no file on disk, so it stays unsaved.
     if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
-    if (cut.notLoaded > 0 || cut.shortened > 0) {
-        s.menu.setNotice(cutNotice(cut));
-        s.session.document.markCut(name);
-    }
+    if (cut.notLoaded > 0 || cut.shortened > 0) s.session.document.markCut(name);
+    if (std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.setNotice(std::move(notice));
     return true;
 }
 
@@ -202,6 +209,28 @@ std::optional<LessonForm> openLessonFile(Editor& ed, const std::string& name) {
     }
 }
 
+bool looksLikeUtf8File(Editor& ed, const std::string& name) {
+    std::optional<FileHandle> file;
+    try {
+        file = ed.files.open(name, FileMode::read);
+        bool wide = false;
+        while (!ed.files.atEnd(*file)) {
+            const std::string line = ed.files.readLine(*file, lessonReadLimit);
+            if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
+            if (!looksLikeUtf8(line)) {
+                closeQuietly(ed, file);
+                return false;
+            }
+            wide = true;
+        }
+        closeQuietly(ed, file);
+        return wide;
+    } catch (const DosError&) {
+        closeQuietly(ed, file);
+        return false;
+    }
+}
+
 LoadCut readLessonLines(Editor& ed, const LessonForm& form) {
     Document& doc = ed.doc;
     LoadCut cut;
@@ -212,6 +241,11 @@ LoadCut readLessonLines(Editor& ed, const LessonForm& form) {
     while (doc.lastLine() < Document::maxLines && !ed.files.atEnd(file)) {
         std::string line = ed.files.readLine(file, lessonReadLimit);
         if (form.key) line = decodeProtectedLine(line, *form.key);
+        if (form.text == LessonText::utf8) {
+            Cp437Text converted = utf8ToCp437(line);
+            cut.lacking += converted.lacking;
+            line = std::move(converted.text);
+        }
         const int n = doc.lastLine() + 1;
         StoredLine stored = storedLessonLine(std::move(line));
         if (!doc.roomFor(stored.text.size(), doc.line(n).size())) {
@@ -234,7 +268,16 @@ LoadCut readLessonLines(Editor& ed, const LessonForm& form) {
     return cut;
 }
 
-std::string cutNotice(const LoadCut& cut) {
+std::string cutNotice(const LoadCut& cut, bool converted) {
+    if (converted && cut.notLoaded == 0 && cut.shortened == 0) {
+        if (cut.lacking == 0) return "Read as UTF-8: every character has its code page 437 form";
+        return "Read as UTF-8: " + std::to_string(cut.lacking) + " characters without a code page 437 form are \"?\"";
+    }
+    if (converted && cut.lacking > 0) {
+        // Both do not fit on one row: the cut is worth more, the count is told short.
+        return cutNotice({cut.notLoaded, cut.shortened, 0}) + "; " + std::to_string(cut.lacking) + " \"?\"";
+    }
+    if (cut.notLoaded == 0 && cut.shortened == 0) return {};
     std::string notice = "File cut:";
     // Appended piece by piece: GCC 12 takes " " + std::to_string(...) for an overlapping copy (-Wrestrict).
     if (cut.notLoaded > 0) {

@@ -2,6 +2,7 @@
 // F5: the lesson chooser, loading and appending lesson files, and the
 // password check of protected lessons.
 #include <optional>
+#include <cstddef>
 #include <string>
 
 #include "core/editor.hpp"
@@ -22,23 +23,33 @@ FileChoice chooseFile(Editor& ed);
 // Loads, or appends, the named file and redraws the window; true when its
 // lines were read.
 bool loadFile(Editor& ed, const std::string& name);
+// How the bytes of a lesson file are taken: as code page 437, or as UTF-8
+// text converted to it.
+enum class LessonText { cp437, utf8 };
 // How the lines of an opened lesson file are read: those of a protected
 // lesson are decoded with the key its header gives.
 struct LessonForm {
     std::optional<int> key;
+    LessonText text = LessonText::cp437;
 };
 // Opens the file as the session's lesson file and recognises a protection
 // header; nothing when it cannot be opened.
 std::optional<LessonForm> openLessonFile(Editor& ed, const std::string& name);
-// What a load left out: lines past the document's last one, and lines cut
-// to the longest a lesson line may be.
+// What a load left out: lines past the document's last one, lines cut to
+// the longest a lesson line may be, and characters of a UTF-8 lesson that
+// have no code page 437 form.
 struct LoadCut {
     int notLoaded = 0;
     int shortened = 0;
+    std::size_t lacking = 0;
 };
+// Whether the file, read as lines, looks like UTF-8 text; false when it
+// cannot be read.
+bool looksLikeUtf8File(Editor& ed, const std::string& name);
 // Reads the rest of the lesson file into the document behind lastLine.
 LoadCut readLessonLines(Editor& ed, const LessonForm& form);
-// The row-25 message about a load that left something out.
-std::string cutNotice(const LoadCut& cut);
+// The row-25 message about a load that left something out, empty when
+// nothing was; `converted`: the lesson was read as UTF-8.
+std::string cutNotice(const LoadCut& cut, bool converted = false);
 
 }  // namespace okupad

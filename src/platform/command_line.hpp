@@ -10,10 +10,14 @@ std::string joinCommandLine(int argc, char** argv);
 
 // What the command line asks for. A first argument starting with "-" is an
 // option: --help (-h), --version (-V), --no-mouse (which other arguments may
-// follow), or "--", after which the rest is the lesson whatever it starts with.
+// follow), or "--", after which the rest is the lesson whatever it starts
+// with. A lesson argument that holds a blank is refused: the command tail
+// would take its first word for the lesson.
 struct CommandLine {
-    enum class Request { edit, help, version, unknownOption } request = Request::edit;
-    std::string text;  // edit: the command tail as joinCommandLine() forms it; unknownOption: the option
+    enum class Request { edit, help, version, unknownOption, blankName } request = Request::edit;
+    // edit: the command tail as joinCommandLine() forms it; unknownOption:
+    // the option; blankName: the argument as it was given
+    std::string text;
     bool mouse = true;  // the editor takes the mouse reports
 };
 CommandLine readCommandLine(int argc, char** argv);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace okupad {
@@ -65,6 +66,18 @@ constexpr char highAscii[] =
     "aBGpSsmtPTOd8pEn"
     "=+><()/=o..Vn2# ";
 
+// Typographic characters code page 437 lacks, by their plain forms. The
+// no-break space is one although 255 is its code: in a lesson it is meant as
+// the blank it looks like.
+constexpr std::array<std::pair<char32_t, std::string_view>, 28> plainForms = {{
+    {U'\u00A0', " "},   {U'\u2002', " "},  {U'\u2003', " "},   {U'\u2007', " "},  {U'\u2009', " "},
+    {U'\u202F', " "},   {U'\u2010', "-"},  {U'\u2011', "-"},   {U'\u2012', "-"},  {U'\u2013', "-"},
+    {U'\u2014', "-"},   {U'\u2015', "-"},  {U'\u2212', "-"},   {U'\u2018', "'"},  {U'\u2019', "'"},
+    {U'\u201A', "'"},   {U'\u201B', "'"},  {U'\u2032', "'"},   {U'\u201C', "\""}, {U'\u201D', "\""},
+    {U'\u201E', "\""},  {U'\u201F', "\""}, {U'\u2033', "\""},  {U'\u2039', "<"},  {U'\u203A', ">"},
+    {U'\u2026', "..."}, {U'\u2022', "*"},  {U'\uFEFF', ""},
+}};
+
 }  // namespace
 
 char32_t cp437ToUnicode(unsigned char code) {
@@ -91,6 +104,82 @@ char cp437ToAscii(unsigned char code) {
     if (code == 127) return '^';
     if (code < 128) return static_cast<char>(code);
     return highAscii[code - 128];
+}
+
+Utf8Char readUtf8Char(std::string_view bytes) {
+    if (bytes.empty()) return {-1, 0};
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80) return {1, lead};
+    int length = 0;
+    char32_t codePoint = 0;
+    // The second byte's range is narrower after some leads: that is what
+    // rules out overlong forms, surrogates and code points past U+10FFFF.
+    unsigned char low = 0x80, high = 0xbf;
+    if (lead >= 0xc2 && lead <= 0xdf) {
+        length = 2;
+        codePoint = lead & 0x1f;
+    } else if (lead >= 0xe0 && lead <= 0xef) {
+        length = 3;
+        codePoint = lead & 0x0f;
+        if (lead == 0xe0) low = 0xa0;
+        if (lead == 0xed) high = 0x9f;
+    } else if (lead >= 0xf0 && lead <= 0xf4) {
+        length = 4;
+        codePoint = lead & 0x07;
+        if (lead == 0xf0) low = 0x90;
+        if (lead == 0xf4) high = 0x8f;
+    } else {
+        return {0, 0};
+    }
+    for (int k = 1; k < length; ++k) {
+        if (static_cast<std::size_t>(k) >= bytes.size()) return {-1, 0};
+        auto c = static_cast<unsigned char>(bytes[static_cast<std::size_t>(k)]);
+        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf)) return {0, 0};
+        codePoint = (codePoint << 6) | (c & 0x3f);
+    }
+    return {length, codePoint};
+}
+
+bool looksLikeUtf8(std::string_view bytes) {
+    bool wide = false;
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Utf8Char ch = readUtf8Char(bytes.substr(i));
+        if (ch.length <= 0) return false;
+        wide = wide || ch.length > 1;
+        i += static_cast<std::size_t>(ch.length);
+    }
+    return wide;
+}
+
+std::optional<std::string> cp437Form(char32_t ch) {
+    for (const auto& [unicode, form] : plainForms)
+        if (unicode == ch) return std::string(form);
+    const std::optional<unsigned char> code = unicodeToCp437(ch);
+    if (!code || *code < 32) return std::nullopt;
+    return std::string(1, static_cast<char>(*code));
+}
+
+Cp437Text utf8ToCp437(std::string_view bytes) {
+    Cp437Text out;
+    out.text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const Utf8Char ch = readUtf8Char(bytes.substr(i));
+        if (ch.length == 1) {
+            out.text += bytes[i];
+            ++i;
+            continue;
+        }
+        const std::optional<std::string> form = ch.length > 0 ? cp437Form(ch.codePoint) : std::nullopt;
+        if (form) {
+            out.text += *form;
+        } else {
+            out.text += '?';
+            ++out.lacking;
+        }
+        // A character cut off at the end is one "?", not one for each byte.
+        i = ch.length > 0 ? i + static_cast<std::size_t>(ch.length) : ch.length < 0 ? bytes.size() : i + 1;
+    }
+    return out;
 }
 
 }  // namespace okupad

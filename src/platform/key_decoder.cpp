@@ -230,41 +230,9 @@ Step ss3Step(std::string_view bytes, bool final) {
     return dropStep(length);
 }
 
-// Length of a well-formed UTF-8 character at the front, 0 when it is not one,
-// or -1 when it is cut short.
-int utf8Length(std::string_view bytes, char32_t& codePoint) {
-    auto lead = static_cast<unsigned char>(bytes[0]);
-    int length = 0;
-    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        codePoint = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        codePoint = lead & 0x0f;
-        if (lead == 0xe0) low = 0xa0;
-        if (lead == 0xed) high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        codePoint = lead & 0x07;
-        if (lead == 0xf0) low = 0x90;
-        if (lead == 0xf4) high = 0x8f;
-    } else {
-        return 0;
-    }
-    for (int k = 1; k < length; ++k) {
-        if (static_cast<std::size_t>(k) >= bytes.size()) return -1;
-        auto c = static_cast<unsigned char>(bytes[k]);
-        if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xbf)) return 0;
-        codePoint = (codePoint << 6) | (c & 0x3f);
-    }
-    return length;
-}
-
 // A byte of 0x80 or more: a UTF-8 character, else a key with the meta bit.
 Step highStep(std::string_view bytes, bool final) {
-    char32_t codePoint = 0;
-    int length = utf8Length(bytes, codePoint);
+    const auto [length, codePoint] = readUtf8Char(bytes);
     if (length < 0 && !final) return waitStep();
     if (length > 0) {
         auto code = unicodeToCp437(codePoint);
@@ -319,38 +287,6 @@ std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const Ke
     return std::nullopt;
 }
 
-struct PastedText {
-    std::string text;
-    bool lacking = false;  // a character code page 437 has not became "?"
-};
-
-// Pasted bytes as text: ASCII as it is (control characters included, the
-// paste decides about them), UTF-8 in code page 437.
-PastedText pastedText(std::string_view bytes) {
-    PastedText pasted;
-    pasted.text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto b = static_cast<unsigned char>(bytes[i]);
-        if (b < 0x80) {
-            pasted.text += static_cast<char>(b);
-            ++i;
-            continue;
-        }
-        char32_t codePoint = 0;
-        int length = utf8Length(bytes.substr(i), codePoint);
-        std::optional<unsigned char> code = length > 0 ? unicodeToCp437(codePoint) : std::nullopt;
-        // The glyphs of codes 0-31 would be line breaks and tabs in the text.
-        if (code && *code >= 32) {
-            pasted.text += static_cast<char>(*code);
-        } else {
-            pasted.text += '?';
-            pasted.lacking = true;
-        }
-        i += length > 0 ? static_cast<std::size_t>(length) : 1;
-    }
-    return pasted;
-}
-
 }  // namespace
 
 KeyTable::KeyTable(const std::vector<KeyString>& keys) {
@@ -400,12 +336,13 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final, const KeyTable& termi
             if (end == std::string_view::npos && !final) break;
             result.pasteOpen = end == std::string_view::npos;
             const std::size_t stop = result.pasteOpen ? rest.size() : end;
-            PastedText pasted = pastedText(rest.substr(pasteStart.size(), stop - pasteStart.size()));
+            // ASCII stays as it is, control characters included: the paste decides about them.
+            Cp437Text pasted = utf8ToCp437(rest.substr(pasteStart.size(), stop - pasteStart.size()));
             if (!pasted.text.empty()) {
                 result.keys.push_back(PcKey::paste());
                 result.pastes.push_back(std::move(pasted.text));
             }
-            if (pasted.lacking) ++result.bells;
+            if (pasted.lacking > 0) ++result.bells;
             result.consumed += result.pasteOpen ? stop : end + pasteEnd.size();
             continue;
         }

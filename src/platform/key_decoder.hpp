@@ -70,11 +70,11 @@ constexpr std::string_view mouseReportsOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l"
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it
 // is decoded as it stands, a lone ESC becoming the Esc key. A paste is one
-// PcKey::paste(), its UTF-8 mapped to code page 437 ("?" for a character it
-// lacks); unfinished, it waits for its end, or with `final` is taken as far
-// as it came. A mouse report (ESC [ < b ; x ; y M or m, or ESC [ M and three
-// bytes) is one PcKey::mouse(); a report that is cut off or garbled is
-// dropped whole, never typed.
+// PcKey::paste(), its UTF-8 mapped to code page 437 as utf8ToCp437() maps
+// it; unfinished, it waits for its end, or with `final` is taken as far as it
+// came. A mouse report (ESC [ < b ; x ; y M or m, or ESC [ M and three bytes)
+// is one PcKey::mouse(); a report that is cut off or garbled is dropped
+// whole, never typed.
 // `terminalKeys` come before the built-in sequences, the longest first. Only
 // sequences of two or more bytes that begin with a control character (ESC,
 // or CTRL-A on the Wyse terminals) are used: a single control character stays

@@ -13,6 +13,10 @@ namespace okupad {
 namespace {
 
 constexpr int figuresColumn = 12;
+// Where a long document name may go: past the widest status figures
+// ("  1500 , 80     37 K " from column 12), before the block note.
+constexpr int longNameColumn = 34;
+constexpr int blockNoteColumn = 64;
 
 // The status figures' text, built without allocating.
 class StatusFigures {
@@ -68,13 +72,17 @@ void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
     if (c.documentName.empty()) {
         writeAt(ed, 1, 35, "<UNTITLED>");
     } else {
-        // A name too long to centre starts at column 1; what does not fit ends at column 80.
-        int col = std::max(1, roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2));
-        std::string shown = "<" + std::string(c.documentName) + ">";
-        shown.resize(std::min<std::size_t>(shown.size(), 81 - col));
-        writeAt(ed, 1, col, shown);
+        // A name that fits between the figures and the block note is centred;
+        // a longer one shows its end there.
+        constexpr auto room = static_cast<std::size_t>(blockNoteColumn - longNameColumn);
+        if (c.documentName.size() + 2 <= room) {
+            int col = roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2);
+            writeAt(ed, 1, col, "<" + std::string(c.documentName) + ">");
+        } else {
+            writeAt(ed, 1, longNameColumn, "<" + nameEnd(c.documentName, room - 2) + ">");
+        }
     }
-    if (!c.blockStatus.empty()) writeAt(ed, 1, 64, c.blockStatus);
+    if (!c.blockStatus.empty()) writeAt(ed, 1, blockNoteColumn, c.blockStatus);
     if (c.endMarker) {
         useTextColours(ed);
         writeAt(ed, 1, 80, std::string(1, static_cast<char>(endMarkerChar)));
@@ -95,6 +103,12 @@ bool rowsUnchangedSince(const Console& con, const ScreenPicture& picture) {
 void writeAt(Editor& ed, int row, int col, std::string_view text) {
     ed.console.moveTo(row, col);
     ed.console.write(text);
+}
+
+std::string nameEnd(std::string_view name, std::size_t width) {
+    if (name.size() <= width) return std::string(name);
+    if (width <= 3) return std::string(width, '.');
+    return "..." + std::string(name.substr(name.size() - (width - 3)));
 }
 
 void clearPromptRow(Editor& ed) {

@@ -1,6 +1,8 @@
 #pragma once
 // Everything drawn on the 80 x 25 screen, and the reading back of the
 // cursor's row into the document.
+#include <cstddef>
+#include <string>
 #include <string_view>
 
 #include "core/editor.hpp"
@@ -10,6 +12,9 @@ namespace okupad {
 constexpr int endMarkerChar = 27;
 
 void writeAt(Editor& ed, int row, int col, std::string_view text);
+// A name in at most `width` cells: whole when it fits, else its end led by
+// "...", the part that tells one file in a long path from another.
+std::string nameEnd(std::string_view name, std::size_t width);
 // Blanks row 25, where prompts are asked, and leaves the cursor at its start.
 void clearPromptRow(Editor& ed);
 // Writes `text` into the text cells of `row` from `col` on. What would pass

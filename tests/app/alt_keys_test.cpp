@@ -53,6 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyFileCase{"Apostrophe", "'=\x99\r\n", '\'', 0x99},
                       KeyFileCase{"LastLineWithoutEnding", "\\=z", '\\', 'z'},
                       KeyFileCase{"DividerAsCharacter", "/==\r\n", '/', '='},
+                      KeyFileCase{"Utf8Character", "E=\xc3\xa9\r\n", 'E', 130},
+                      KeyFileCase{"Utf8BoxCorner", "1=\xe2\x94\x8c\r\n", '1', 218},
+                      KeyFileCase{"Utf8WithoutACodeIsTheByte", "E=\xe2\x82\xac\r\n", 'E', 0xe2},
+                      KeyFileCase{"CodePage437BytesThatAreNoUtf8", "E=\x82\xc4\r\n", 'E', 130},
+                      KeyFileCase{"CutUtf8IsTheByte", "E=\xe2\x94", 'E', 0xe2},
                       KeyFileCase{"UnterminatedHugeLineSkipped",
                                   std::string(10 * 1024 * 1024, 'x') + "\r\nE=e\r\n", 'E', 'e'}));
 

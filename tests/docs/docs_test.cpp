@@ -122,6 +122,12 @@ TEST(CommandLine, HelpNamesTheFilesAndTheEnvironmentInAScreenful) {
         EXPECT_NE(help.output.find(item), std::string::npos) << item;
 }
 
+TEST(CommandLine, ALessonNameWithABlankIsRefusedBeforeTheTerminalIsTaken) {
+    Outcome refused = run("env -u TERM '" + std::string(OKUPAD_BINARY) + "' 'My Lesson.oku' </dev/null 2>&1");
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.output, "okupad: lesson names cannot hold blanks: My Lesson.oku\n");
+}
+
 TEST(CommandLine, VersionIsTheBuildsVersion) {
     Outcome version = run("env -u TERM '" + std::string(OKUPAD_BINARY) + "' --version </dev/null 2>&1");
     EXPECT_EQ(version.status, 0);

@@ -174,10 +174,12 @@ TEST_F(OutsidePrograms, ALongLineComesBackWholeFromALessonRun) {
     TmuxSession tmux(dir.path(), command(" lesson1"));
     ASSERT_TRUE(tmux.waitForText("<LESSON1.OKU>"));
     tmux.keys({"C-g"});
+    // Before the hand-off has begun the screen already looks as after its
+    // return: the buffer written tells that it began.
+    EXPECT_TRUE(tmux.waitFor([&](const auto&) { return dir.read("OKUBUFF.ACE") == lesson; })) << dir.read("OKUBUFF.ACE");
     ASSERT_TRUE(tmux.waitFor([&](const auto& rows) {
         return !dir.exists("OKUPASS.ACE") && rows[0].find("<LESSON1.OKU>") != std::string::npos;
     }));
-    EXPECT_EQ(dir.read("OKUBUFF.ACE"), lesson);
     tmux.keys({"F7"});
     ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (LESSON1.OKU):")) << tmux.screen()[24];
     tmux.keys({"Enter"});

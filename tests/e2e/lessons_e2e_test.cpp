@@ -50,5 +50,31 @@ TEST_F(LessonsEndToEnd, OpensEditsSavesWithBackupAndLeaves) {
     EXPECT_TRUE(dir.exists("file1.BUF"));
 }
 
+TEST_F(LessonsEndToEnd, AUtf8LessonIsAskedAboutConvertedAndSavedAsCodePage437) {
+    // "café “ok”" and "– 5 €" as another editor saves them.
+    const std::string original = "caf\xc3\xa9 \xe2\x80\x9cok\xe2\x80\x9d\n\xe2\x80\x93 5 \xe2\x82\xac\n";
+    dir.write("utf.oku", original);
+    TmuxSession tmux(dir.path(), editorBinary() + " utf");
+    ASSERT_TRUE(tmux.waitForText("UTF.OKU looks like UTF-8 text. Convert (Y/N)"));
+    tmux.type("y");
+    ASSERT_TRUE(tmux.waitForText("Read as UTF-8: 1 characters without a code page 437 form are \"?\""));
+    const std::vector<std::string> rows = tmux.screen();
+    EXPECT_EQ(rows[1].substr(0, 11), "caf\xc3\xa9 \"ok\"") << "é shown as itself, the quotes straight";
+    EXPECT_EQ(rows[2].substr(0, 5), "- 5 ?");
+
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): (UTF.OKU):"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.type("r");
+    ASSERT_TRUE(tmux.waitForText("UTF.OKU exists. Replace (Y/N)"));
+    tmux.type("y");
+    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return dir.exists("UTF.BAK"); }));
+    EXPECT_TRUE(tmux.waitFor(
+        [&](const std::vector<std::string>&) { return dir.read("UTF.OKU") == "caf\x82 \"ok\"\r\n- 5 ?\r\n"; }))
+        << dir.read("UTF.OKU");
+    EXPECT_EQ(dir.read("UTF.BAK"), original);
+}
+
 }  // namespace
 }  // namespace okupad::test

@@ -103,8 +103,10 @@ TEST_F(TerminalEndToEnd, TheFirstSessionWorksOnTwentyFourRows) {
     tmux.keys({"r"});
     ASSERT_TRUE(bottom("WELCOME.OKU exists. Replace (Y/N)"));
     tmux.keys({"y"});
+    // The backup is there before the new text takes the name.
     ASSERT_TRUE(tmux.waitFor([&](const Screen&) { return dir.exists("WELCOME.BAK"); }));
-    EXPECT_EQ(dir.read("WELCOME.OKU").rfind("Hi \x82", 0), 0U);
+    EXPECT_TRUE(tmux.waitFor([&](const Screen&) { return dir.read("WELCOME.OKU").rfind("Hi \x82", 0) == 0; }))
+        << dir.read("WELCOME.OKU");
 
     tmux.keys({"F8"});
     ASSERT_TRUE(bottom("Clear workspace (Y/N)"));

@@ -117,13 +117,25 @@ TEST_F(Editing, InsertOnTheLastCharacterOfAFullWordlessLineMovesThatCharacterDow
     EXPECT_EQ(t.console.cursorCol(), 1) << "past the line length the redraw puts the cursor at the margin";
 }
 
-TEST_F(Editing, InsTogglesTheModeAndItsLabel) {
-    t.send("<Ins>");
-    EXPECT_FALSE(t.ed.state.insertMode);
-    EXPECT_EQ(cells(t, 1, 1, 10), "F1 is Help");
-    t.send("<Ins>");
-    EXPECT_TRUE(t.ed.state.insertMode);
-    EXPECT_EQ(cells(t, 1, 1, 10), "Insert    ");
+// CTRL-V does what Ins does, for keyboards without Ins; the two take turns.
+TEST_F(Editing, InsAndCtrlVToggleTheModeAndItsLabel) {
+    for (const char* first : {"<Ins>", "<^V>"}) {
+        const char* second = std::string(first) == "<Ins>" ? "<^V>" : "<Ins>";
+        t.send(first);
+        EXPECT_FALSE(t.ed.state.insertMode) << first;
+        EXPECT_EQ(cells(t, 1, 1, 10), "F1 is Help");
+        t.send(first);
+        EXPECT_TRUE(t.ed.state.insertMode) << first;
+        EXPECT_EQ(cells(t, 1, 1, 10), "Insert    ");
+        t.send(second);
+        EXPECT_FALSE(t.ed.state.insertMode) << second;
+        t.send(first);
+        EXPECT_TRUE(t.ed.state.insertMode) << first;
+    }
+    loadLines(t, {"abc"});
+    placeCursor(t, 2, 1);
+    t.send("<^V>X");
+    EXPECT_EQ(cells(t, 2, 1, 4), "Xbc ") << "typeover writes over the text";
 }
 
 // Word wrap

@@ -559,5 +559,130 @@ TEST(StartFile, AProtectedStartFileAsksForThePassword) {
     EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"hidden"});
 }
 
+// "café “ok”", "€ 5 – 10…" as another editor saves them.
+const std::string utf8Lesson = "caf\xc3\xa9 \xe2\x80\x9cok\xe2\x80\x9d\r\n\xe2\x82\xac 5 \xe2\x80\x93 10\xe2\x80\xa6\r\n";
+const std::vector<std::string> utf8LessonConverted = {"caf\x82 \"ok\"", "? 5 - 10..."};
+
+// Row 25 with a notice, as it is placed: from column 40, or further left to fit.
+std::string noticeRow(const std::string& notice) {
+    return rowOf({{std::min(40, 81 - static_cast<int>(notice.size())), notice}});
+}
+
+TEST(Utf8Lessons, AreAskedAboutBeforeAnythingIsRead) {
+    TestEditor t;
+    t.dir.write("UTF.OKU", utf8Lesson);
+    t.start("<F5>1<Enter>");
+    EXPECT_EQ(t.row(25), rowOf({{1, "UTF.OKU looks like UTF-8 text. Convert (Y/N)"}}));
+    EXPECT_EQ(t.ed.doc.lastLine(), 0);
+}
+
+TEST(Utf8Lessons, YesReadsThemAsUtf8AndTheSaveWritesCodePage437) {
+    TestEditor t;
+    t.dir.write("UTF.OKU", utf8Lesson);
+    t.start("<F5>1<Enter>y");
+    EXPECT_EQ(documentLines(t.ed.doc), utf8LessonConverted);
+    EXPECT_EQ(t.row(25), noticeRow("Read as UTF-8: 1 characters without a code page 437 form are \"?\""));
+    EXPECT_TRUE(t.ed.state.session.document.savedAt(t.ed.doc.revision()));
+    EXPECT_FALSE(t.ed.state.session.document.wasCut("UTF.OKU")) << "a conversion is no cut: the save asks nothing more";
+
+    t.send("<F7><Enter>RY");
+    EXPECT_EQ(t.dir.read("UTF.OKU"), "caf\x82 \"ok\"\r\n? 5 - 10...\r\n");
+    EXPECT_EQ(t.dir.read("UTF.BAK"), utf8Lesson) << "the backup keeps the original";
+}
+
+TEST(Utf8Lessons, NoReadsTheBytesAsTheyAre) {
+    TestEditor t;
+    t.dir.write("UTF.OKU", utf8Lesson);
+    t.start("<F5>1<Enter>n");
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"caf\xc3\xa9 \xe2\x80\x9cok\xe2\x80\x9d",
+                                                                 "\xe2\x82\xac 5 \xe2\x80\x93 10\xe2\x80\xa6"}));
+    EXPECT_EQ(t.row(25), menu1);
+}
+
+TEST(Utf8Lessons, EveryCharacterWithAFormSaysSo) {
+    TestEditor t;
+    t.dir.write("BOX.OKU", "\xef\xbb\xbf\xe2\x94\x8c\xe2\x94\x80\xe2\x94\x90 \xc2\xbd\r\n");
+    t.start("<F5>1<Enter>Y");
+    EXPECT_EQ(documentLines(t.ed.doc), std::vector<std::string>{"\xda\xc4\xbf \xab"});
+    EXPECT_EQ(t.row(25), noticeRow("Read as UTF-8: every character has its code page 437 form"));
+}
+
+// Lessons in code page 437, plain ASCII, files that are UTF-8 only in part
+// and protected lessons load as ever, without the question.
+TEST(Utf8Lessons, OtherFilesAreReadAsTheyAreWithoutAQuestion) {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::string keys;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"codePage437", "caf\x82 \xc9\xcd\xbb\r\n", "", {"caf\x82 \xc9\xcd\xbb"}},
+        {"ascii", "plain\r\ntext\r\n", "", {"plain", "text"}},
+        {"utf8ThenACodePage437Byte", "caf\xc3\xa9\r\nna\x8fve\r\n", "", {"caf\xc3\xa9", "na\x8fve"}},
+        {"cutUtf8AtTheEnd", "caf\xc3\xa9 \xe2\x80", "", {"caf\xc3\xa9 \xe2\x80"}},
+        {"overlong", "\xc0\xaf \xc3\xa9", "", {"\xc0\xaf \xc3\xa9"}},
+        {"surrogate", "\xed\xa0\x80 \xc3\xa9", "", {"\xed\xa0\x80 \xc3\xa9"}},
+        {"protected", protectedLesson({"caf\xc3\xa9"}, "OWL"), "OWL<Enter>", {"caf\xc3\xa9"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestEditor t;
+        t.dir.write("L.OKU", c.file);
+        t.start("<F5>1<Enter>" + c.keys);
+        EXPECT_EQ(documentLines(t.ed.doc), c.lines);
+        EXPECT_EQ(t.row(25), menu1);
+    }
+}
+
+TEST(Utf8Lessons, AnAppendAsksAfterTheAppendQuestion) {
+    {
+        TestEditor asked;
+        asked.dir.write("UTF.OKU", utf8Lesson);
+        asked.start();
+        fill(asked.ed, 1);
+        asked.send("<F5>1<Enter>Y");
+        EXPECT_EQ(asked.row(25), rowOf({{1, "UTF.OKU looks like UTF-8 text. Convert (Y/N)"}}));
+    }
+    TestEditor t;
+    t.dir.write("UTF.OKU", utf8Lesson);
+    t.start();
+    fill(t.ed, 1);
+    t.send("<F5>1<Enter>YY");
+    EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"doc 1", utf8LessonConverted[0], utf8LessonConverted[1]}));
+}
+
+TEST(Utf8Lessons, TheStartFileIsAskedAboutToo) {
+    {
+        TestEditor asked("UTF");
+        asked.dir.write("UTF.OKU", utf8Lesson);
+        asked.start();
+        EXPECT_EQ(asked.row(25), rowOf({{1, "UTF.OKU looks like UTF-8 text. Convert (Y/N)"}}));
+    }
+    TestEditor t("UTF");
+    t.dir.write("UTF.OKU", utf8Lesson);
+    t.start("Y");
+    EXPECT_EQ(documentLines(t.ed.doc), utf8LessonConverted);
+}
+
+TEST(Utf8Lessons, ALongNameShowsItsEndInTheQuestion) {
+    TestEditor t;
+    const std::string name = "LESSON-WITH-A-NAME-LONGER-THAN-THE-ROW-HAS-ROOM.OKU";
+    t.dir.write(name, utf8Lesson);
+    t.start("<F5>1<Enter>");
+    EXPECT_EQ(t.row(25), "..." + name.substr(name.size() - 39) + " looks like UTF-8 text. Convert (Y/N) ");
+}
+
+TEST(Utf8Lessons, ConvertedLinesAreCutAndCountedLikeOthers) {
+    TestEditor t;
+    std::string longLine;
+    for (int n = 0; n < 100; ++n) longLine += "\xe2\x80\xa6";  // 100 ellipses, 300 dots
+    t.dir.write("LONG.OKU", longLine + "\r\n\xe2\x82\xac\r\n");
+    t.start("<F5>1<Enter>Y");
+    EXPECT_EQ(t.ed.doc.line(1), std::string(255, '.'));
+    EXPECT_EQ(t.row(25), noticeRow("File cut: 1 lines shortened; 1 \"?\""));
+    EXPECT_TRUE(t.ed.state.session.document.wasCut("LONG.OKU"));
+}
+
 }  // namespace
 }  // namespace okupad::test

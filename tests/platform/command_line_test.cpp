@@ -54,6 +54,11 @@ TEST(ReadCommandLine, TellsOptionsFromLessons) {
         {{"--frobnicate"}, Request::unknownOption, "--frobnicate"},
         {{"-"}, Request::unknownOption, "-"},
         {{"-v"}, Request::unknownOption, "-v"},
+        {{"My Lesson.oku"}, Request::blankName, "My Lesson.oku"},
+        {{"--", "My Lesson"}, Request::blankName, "My Lesson"},
+        {{"welcome", "two words"}, Request::blankName, "two words"},
+        {{" padded  "}, Request::edit, "PADDED  "},
+        {{"  "}, Request::edit, ""},
     };
     for (const auto& c : cases) {
         std::vector<std::string> storage{"okupad"};

@@ -332,6 +332,8 @@ INSTANTIATE_TEST_SUITE_P(
         PasteCase{"keySequencesInsideAreText", start + esc + "[A" + esc + "OP" + end, false, {PcKey::paste()}, {esc + "[A" + esc + "OP"}, std::string::npos},
         PasteCase{"utf8AsCodePage437AndOneBellForWhatItLacks", start + "caf\xc3\xa9\xc2\xbd\xe2\x82\xac\xe2\x99\xaa\xff" + end, false,
                   {PcKey::paste()}, {"caf\x82\xab???"}, std::string::npos, 1},
+        PasteCase{"typographicCharactersInTheirPlainForms", start + "\xe2\x80\x9cyes\xe2\x80\x9d \xe2\x80\x93 it\xe2\x80\x99s\xe2\x80\xa6" + end, false,
+                  {PcKey::paste()}, {"\"yes\" - it's..."}, std::string::npos},
         PasteCase{"unfinishedWaitsForItsEnd", "a" + start + "abc", false, {"a"}, {}, 1},
         PasteCase{"aCutEndMarkerWaits", start + "abc" + end.substr(0, 4), false, {}, {}, 0},
         PasteCase{"unfinishedAtTheEndOfTheWaitIsTakenAndGoesOn", start + "abc", true, {PcKey::paste()}, {"abc"}, std::string::npos, 0, true},

@@ -85,22 +85,46 @@ TEST(Screen, BlockHighlightIsARectangle) {
     EXPECT_EQ(t.row(5).substr(0, 18), "a much longer line");
 }
 
-struct NameCase {
-    std::string name;
-    int column;
-};
-
-TEST(Screen, DocumentNameIsCentredOrStartsAtColumnOne) {
-    for (const NameCase& c : std::vector<NameCase>{{std::string(10, 'n'), 35},
-                                                   {std::string(7, 'n'), 36},
-                                                   {std::string(9, 'n'), 36},
-                                                   {std::string(79, 'n'), 1},
-                                                   {std::string(120, 'n'), 1}}) {
+// A name that fits between the widest figures and the block note is centred
+// as ever; a longer one shows its end there, the mode label, the widest
+// figures and the note untouched.
+TEST(Screen, DocumentNameIsCentredOrShowsItsEnd) {
+    const std::string path = "COURSES/FRACTIONS/WEEK1/MIXED.OKU";
+    struct Case {
+        std::string name;
+        int column;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {std::string(10, 'n'), 35, "<" + std::string(10, 'n') + ">"},
+        {std::string(7, 'n'), 36, "<" + std::string(7, 'n') + ">"},
+        {std::string(9, 'n'), 36, "<" + std::string(9, 'n') + ">"},
+        {std::string(28, 'n'), 26, "<" + std::string(28, 'n') + ">"},
+        {std::string(29, 'n'), 34, "<..." + std::string(25, 'n') + ">"},
+        {path, 34, "<...FRACTIONS/WEEK1/MIXED.OKU>"},
+        {std::string(120, 'n') + "END", 34, "<..." + std::string(22, 'n') + "END>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         TestEditor t{FileStore::memory};
         t.start();
+        for (int n = 1; n <= 1500; ++n) t.ed.doc.setLine(n, "x");
+        t.ed.doc.setLastLine(1500);
+        t.ed.state.window.setTopLine(Line(1478));
+        t.ed.state.window.setCursorRow(Row(23));
+        t.ed.state.window.setCursorCol(Col(80));
+        t.ed.state.block.startMark(1, 1);
         t.ed.state.session.document.rename(c.name);
         drawStatus(t.ed);
-        EXPECT_EQ(t.cell(1, c.column).ch, '<') << c.name.size();
+        EXPECT_EQ(t.row(1).substr(static_cast<std::size_t>(c.column - 1), c.shown.size()), c.shown);
+        updateStatusNumbers(t.ed);
+        const std::string row = t.row(1);
+        EXPECT_EQ(row.substr(0, 10), "Insert    ");
+        if (c.column == 34) {
+            EXPECT_EQ(row.substr(11, 21), "  1500 , 80     37 K ");
+            EXPECT_EQ(row.substr(33, c.shown.size()), c.shown) << "the widest figures leave a long name whole";
+        }
+        EXPECT_EQ(row.substr(63, 11), "MARK: 1, 1 ");
         EXPECT_NE(t.row(2)[0], 'n') << "the name must not run onto row 2";
     }
 }
