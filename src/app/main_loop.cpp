@@ -77,6 +77,7 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     StepReference running(ed, binding->reference);
     beforeKey(ed);
     if (binding->typedRow == RowFirst::storedFirst) commitRow(ed);
+    if (binding->typedRow == RowFirst::typingEnds) endTyping(ed);
     return binding->handler(ed);
 }
 

@@ -36,13 +36,28 @@ const std::string& captureRow(Editor& ed) {
     return ed.typedRow.capture(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
 }
 
-void commitRow(Editor& ed) {
-    EditorState& s = ed.state;
-    const Window& w = s.window;
+namespace {
+
+bool commitTyped(Editor& ed) {
+    const Window& w = ed.state.window;
     TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
-    if (stored == TypedRow::Stored::notTyped) return;
+    if (stored == TypedRow::Stored::notTyped) return false;
     if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
     rowStored(ed);
+    return true;
+}
+
+}  // namespace
+
+void endTyping(Editor& ed) {
+    // A row typed below the end of the text is left as typed: the command may
+    // still blank it, as a line deletion does, without the text growing.
+    if (ed.state.window.cursorLine() <= ed.doc.lastLine()) commitTyped(ed);
+}
+
+void commitRow(Editor& ed) {
+    EditorState& s = ed.state;
+    if (!commitTyped(ed)) return;
     if (s.block.shown) {
         s.block.shown = false;
         redrawWindow(ed);
