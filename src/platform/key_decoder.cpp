@@ -311,15 +311,15 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<Key
         if (rest.substr(0, pasteStart.size()) == pasteStart) {
             std::size_t end = rest.find(pasteEnd, pasteStart.size());
             if (end == std::string_view::npos && !final) break;
-            result.pasteOpen = end == std::string_view::npos;
-            const std::size_t stop = result.pasteOpen ? rest.size() : end;
+            const bool open = end == std::string_view::npos;
+            const std::size_t stop = open ? rest.size() : end;
             PastedText pasted = pastedText(rest.substr(pasteStart.size(), stop - pasteStart.size()));
             if (!pasted.text.empty()) {
                 result.keys.push_back(PcKey::paste());
                 result.pastes.push_back(std::move(pasted.text));
             }
             if (pasted.lacking) ++result.bells;
-            result.consumed += result.pasteOpen ? stop : end + pasteEnd.size();
+            result.consumed += open ? stop : end + pasteEnd.size();
             continue;
         }
         const std::optional<Step> own = terminalKeyStep(rest, final, terminalKeys);

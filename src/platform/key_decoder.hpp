@@ -13,9 +13,8 @@ namespace okupad {
 struct DecodedKeys {
     std::vector<PcKey> keys;
     std::vector<std::string> pastes;  // the text of each PcKey::paste() in keys, in order
-    std::size_t consumed = 0;       // bytes of the input used up
-    int bells = 0;                  // characters CP437 lacks (each rings the bell; once for a paste)
-    bool pasteOpen = false;         // the input ended inside a paste, which goes on in the next bytes
+    std::size_t consumed = 0;  // bytes of the input used up
+    int bells = 0;             // characters CP437 lacks (each rings the bell; once for a paste)
 };
 
 // The bytes that one terminal's description gives for a PC key.

@@ -17,7 +17,9 @@ namespace okupad {
 namespace {
 // A read at least this long comes from more than typing.
 constexpr std::size_t burstRead = 64;
-// A paste that stops coming for this long is taken as far as it came.
+// A paste that stops coming for this long is taken as far as it came, and
+// is over: what comes after it are keys again, so that a paste whose end
+// never comes cannot take every later key as text.
 constexpr std::chrono::milliseconds pasteGap(1000);
 
 std::chrono::milliseconds escapeDelay() {
@@ -60,7 +62,6 @@ void TerminalKeyboard::decode(bool final) {
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
     pendingPastes_.insert(pendingPastes_.end(), std::make_move_iterator(decoded.pastes.begin()),
                           std::make_move_iterator(decoded.pastes.end()));
-    pasteOpen_ = decoded.pasteOpen;
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
 }
 
@@ -115,9 +116,6 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.grid().bell();
             continue;
         }
-        // The rest of a paste that was taken as far as it had come is a paste too.
-        if (pasteOpen_) pendingBytes_.insert(0, pasteStart);
-        pasteOpen_ = false;
         const std::size_t searchFrom = pendingBytes_.size() - std::min(pendingBytes_.size(), pasteEnd.size() - 1);
         pendingBytes_.append(buffer_.data(), static_cast<std::size_t>(n));
         // A long paste comes in many reads; only its end is worth decoding.

@@ -37,8 +37,7 @@ private:
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read
     std::deque<std::string> pendingPastes_;
-    std::string paste_;       // the paste readKey() gave last
-    bool pasteOpen_ = false;  // the bytes decoded last ended inside a paste
+    std::string paste_;  // the paste readKey() gave last
     std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);

@@ -77,5 +77,29 @@ TEST_F(PasteEndToEnd, InTypeoverModeTheFirstLineWritesOverTheCursorLine) {
     EXPECT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "01abc56789!"); })) << tmux.screen()[1];
 }
 
+// A paste whose end marker never comes goes in after the wait, and the keys
+// after it are keys again: the author can move, save and leave.
+TEST_F(PasteEndToEnd, APasteWithoutItsEndIsOverAfterTheWait) {
+    dir.write("ONE.OKU", "first\r\nsecond\r\n");
+    TmuxSession tmux(dir.path(), editorBinary() + " one");
+    ASSERT_TRUE(tmux.waitForText("<ONE.OKU>"));
+    tmux.type("\x1b[200~hello");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "hellofirst"); })) << tmux.screen()[1];
+    tmux.keys({"Down"});
+    ASSERT_TRUE(tmux.waitForText(" 2 , 6 ")) << tmux.screen()[0];
+    tmux.type("X");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[2], "seconXd"); }))
+        << tmux.screen()[2];
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): ")) << tmux.screen()[24];
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.keys({"r"});
+    ASSERT_TRUE(tmux.waitForText("ONE.OKU exists. Replace (Y/N)")) << tmux.screen()[24];
+    tmux.keys({"y"});
+    EXPECT_TRUE(tmux.waitFor([&](const Screen&) { return dir.read("ONE.OKU") == "hellofirst\r\nseconXd\r\n"; }))
+        << dir.read("ONE.OKU");
+}
+
 }  // namespace
 }  // namespace okupad::test
