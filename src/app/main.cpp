@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.hpp"
+#include "model/document.hpp"
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Terminal& terminal = *screen;
-    TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()));
+    // Four times the text memory is more of a paste than a document can take.
+    TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()), 4 * Document::textMemory);
     PosixProcesses processes(terminal);
     TerminalSound sound(terminal, keyboard, timelessTunes());
     Editor ed(console, keyboard, files, processes, sound, commandLine.text);

@@ -270,39 +270,34 @@ std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const st
     return std::nullopt;
 }
 
-struct PastedText {
-    std::string text;
-    bool lacking = false;  // a character code page 437 has not became "?"
-};
+}  // namespace
 
-// Pasted bytes as text: ASCII as it is (control characters included, the
-// paste decides about them), UTF-8 in code page 437.
-PastedText pastedText(std::string_view bytes) {
-    PastedText pasted;
-    pasted.text.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
+PastedBytes appendPasted(std::string& text, std::string_view bytes, bool final) {
+    PastedBytes pasted;
+    std::size_t i = 0;
+    for (; i < bytes.size();) {
         auto b = static_cast<unsigned char>(bytes[i]);
         if (b < 0x80) {
-            pasted.text += static_cast<char>(b);
+            text += static_cast<char>(b);
             ++i;
             continue;
         }
         char32_t codePoint = 0;
         int length = utf8Length(bytes.substr(i), codePoint);
+        if (length < 0 && !final) break;
         std::optional<unsigned char> code = length > 0 ? unicodeToCp437(codePoint) : std::nullopt;
         // The glyphs of codes 0-31 would be line breaks and tabs in the text.
         if (code && *code >= 32) {
-            pasted.text += static_cast<char>(*code);
+            text += static_cast<char>(*code);
         } else {
-            pasted.text += '?';
+            text += '?';
             pasted.lacking = true;
         }
         i += length > 0 ? static_cast<std::size_t>(length) : 1;
     }
+    pasted.used = i;
     return pasted;
 }
-
-}  // namespace
 
 DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<KeyString>& terminalKeys) {
     DecodedKeys result;
@@ -313,10 +308,12 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final, const std::vector<Key
             if (end == std::string_view::npos && !final) break;
             const bool open = end == std::string_view::npos;
             const std::size_t stop = open ? rest.size() : end;
-            PastedText pasted = pastedText(rest.substr(pasteStart.size(), stop - pasteStart.size()));
-            if (!pasted.text.empty()) {
+            std::string text;
+            text.reserve(stop - pasteStart.size());
+            const PastedBytes pasted = appendPasted(text, rest.substr(pasteStart.size(), stop - pasteStart.size()), true);
+            if (!text.empty()) {
                 result.keys.push_back(PcKey::paste());
-                result.pastes.push_back(std::move(pasted.text));
+                result.pastes.push_back(std::move(text));
             }
             if (pasted.lacking) ++result.bells;
             result.consumed += open ? stop : end + pasteEnd.size();

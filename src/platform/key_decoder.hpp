@@ -27,6 +27,16 @@ struct KeyString {
 constexpr std::string_view pasteStart = "\x1b[200~";
 constexpr std::string_view pasteEnd = "\x1b[201~";
 
+// Pasted bytes as text, appended to `text`: ASCII as it is (control
+// characters included, the paste decides about them), UTF-8 in code page 437
+// ("?" for a character it lacks). Unless `final`, a UTF-8 character cut at
+// the end is left for the bytes that complete it.
+struct PastedBytes {
+    std::size_t used = 0;  // bytes of the input used up
+    bool lacking = false;  // a character became "?"
+};
+PastedBytes appendPasted(std::string& text, std::string_view bytes, bool final);
+
 // Decodes as much of `bytes` as forms whole keys. When `final` is false, a
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8
 // character) is left unconsumed; with `final` true (the ESC delay ran out) it

@@ -14,10 +14,12 @@ namespace okupad {
 
 // Reads keys from the terminal; flushes the display before every wait, but
 // not while more input is already there. `modifiers`, where the terminal has
-// them, tell F1-F4 from CTRL-F1-F4.
+// them, tell F1-F4 from CTRL-F1-F4. Of a paste, text is kept as it comes,
+// up to `pasteKept` characters; past them only its line breaks, so that the
+// lines left out can be counted.
 class TerminalKeyboard : public Keyboard {
 public:
-    TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers);
+    TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers, std::size_t pasteKept);
     PcKey readKey() override;
     std::string takePaste() override;
     bool keyWaiting(std::chrono::milliseconds timeout) override;
@@ -38,9 +40,15 @@ private:
     std::size_t lastRead_ = 0;  // bytes of the last read
     std::deque<std::string> pendingPastes_;
     std::string paste_;  // the paste readKey() gave last
+    std::size_t pasteKept_;
+    // The text of the paste at the front of pendingBytes_ taken so far, its
+    // bytes gone from there; and whether a character of it became "?".
+    std::string pasteSoFar_;
+    bool pasteLacking_ = false;
     std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
+    void takePasted();
     bool inPaste() const;  // the pending bytes are a paste that has not ended yet
 };
 

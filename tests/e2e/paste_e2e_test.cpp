@@ -101,5 +101,30 @@ TEST_F(PasteEndToEnd, APasteWithoutItsEndIsOverAfterTheWait) {
         << dir.read("ONE.OKU");
 }
 
+// A paste far larger than the document comes in many reads: its text is
+// taken as it comes, a character cut between reads whole, and the lines past
+// what the document can take are counted, not kept.
+TEST_F(PasteEndToEnd, APasteLargerThanTheDocumentIsTakenAsFarAsItFitsAndCounted) {
+    TmuxSession tmux(dir.path(), editorBinary() + " big");
+    ASSERT_TRUE(tmux.waitForText("<BIG.OKU>"));
+    std::string pasted;
+    for (int i = 1; i <= 10000; ++i) {
+        std::string line = "L" + std::to_string(i) + " caf\xc3\xa9 ";
+        line.resize(70, 'w');
+        pasted += line + "\n";
+    }
+    tmux.paste(pasted);
+    ASSERT_TRUE(tmux.waitForText("Lines not pasted (1500 at most): 8501", std::chrono::seconds(20))) << tmux.screen()[24];
+    tmux.keys({"F3"});
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "L1 caf\u00e9 www"); })) << tmux.screen()[1];
+    tmux.keys({"F4"});
+    ASSERT_TRUE(tmux.waitForText(" 1500 , ")) << tmux.screen()[0];
+    EXPECT_TRUE(tmux.waitFor([](const Screen& s) {
+        for (const std::string& row : s)
+            if (startsWith(row, "L1500 caf\u00e9 ")) return true;
+        return false;
+    }));
+}
+
 }  // namespace
 }  // namespace okupad::test
