@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,9 +39,9 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
-    // The command that needed more text memory was refused before it
-    // changed anything, so the document stays whole.
-    if (code == err::textMemoryFull) {
+    // The command that needed more text memory, or memory the system did not
+    // give, was refused and what it changed undone, so the document stays whole.
+    if (code == err::textMemoryFull || code == err::outOfMemory) {
         con.bell();
         writeAt(ed, 20, 1, "OUT OF MEMORY, NO LINES LOST ");
     }
@@ -112,11 +113,12 @@ std::string rescueReport(const std::optional<std::string>& rescuedAs) {
     return rescuedAs ? "the text is in " + *rescuedAs : "the text could not be saved anywhere";
 }
 
-std::string rescueAfterHangUp(Editor& ed) {
+std::string rescueBeforeEnding(Editor& ed) {
     if (ed.console.clearCount() == ed.picture.windowClearCount) {
         try {
             commitRow(ed);
         } catch (const DosError&) {
+        } catch (const std::bad_alloc&) {
         }
     }
     if (ed.doc.revision() == ed.state.session.savedRevision) return {};

@@ -99,14 +99,15 @@ int main(int argc, char** argv) {
         if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
     } catch (const TerminalKeyboard::HangUp& hangUp) {
-        const std::string report = rescueAfterHangUp(ed);
+        const std::string report = rescueBeforeEnding(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 128 + hangUp.signal;
     } catch (const std::exception& e) {
-        // A failure the error recovery could not take: keep the text, then report.
-        const bool unsaved = ed.doc.revision() != ed.state.session.savedRevision;
-        const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
+        // A failure the error recovery could not take: keep the text, the
+        // typed row with it, then report.
+        std::string report = rescueBeforeEnding(ed);
+        if (!report.empty()) report.insert(0, "; ");
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;

@@ -78,7 +78,15 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     beforeKey(ed);
     if (binding->typedRow == RowFirst::storedFirst) commitRow(ed);
     if (binding->typedRow == RowFirst::typingEnds) endTyping(ed);
-    return binding->handler(ed);
+    const bool typed = ed.typedRow.typed();
+    try {
+        return binding->handler(ed);
+    } catch (const std::bad_alloc&) {
+        // What the command did to the row on the screen goes with what it did
+        // to the text; typing from before it stays.
+        if (!typed) ed.typedRow.markStored();
+        throw;
+    }
 }
 
 void showStatus(Editor& ed) {
@@ -125,6 +133,13 @@ void mainLoop(Editor& ed, ResumePoint entry) {
         } catch (const DosError& e) {
             position = {errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName())};
         } catch (const std::bad_alloc&) {
+            // Refused as a full text memory is: the text as before the step,
+            // and what was typed on the row kept.
+            ed.doc.abandonChange();
+            try {
+                commitRow(ed);
+            } catch (const std::bad_alloc&) {
+            }
             position = {errorRecovery(ed, err::outOfMemory, ed.step)};
         }
     }

@@ -1,6 +1,7 @@
 #include "edits/window_edits.hpp"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "core/changes.hpp"
@@ -42,8 +43,15 @@ bool commitTyped(Editor& ed) {
     const Window& w = ed.state.window;
     TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
     if (stored == TypedRow::Stored::notTyped) return false;
-    if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
-    rowStored(ed);
+    try {
+        if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
+        rowStored(ed);
+    } catch (const std::bad_alloc&) {
+        // The change the row closes may be lost with the memory: the row stays
+        // typed, so that it is stored again over whatever is undone.
+        ed.typedRow.markTyped();
+        throw;
+    }
     return true;
 }
 
