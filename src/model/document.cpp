@@ -43,8 +43,9 @@ void splice(std::vector<SharedLine>& lines, int first, std::size_t removed, cons
 Document::Document() : lines_(maxLines + 1), base_(maxLines + 1) {
     // Room for a splice's lines on top of the table: moving lines never needs
     // memory, so that a change can always be abandoned.
-    lines_.reserve(2 * (maxLines + 1));
-    base_.reserve(2 * (maxLines + 1));
+    constexpr std::size_t room = 2 * (std::size_t{maxLines} + 1);
+    lines_.reserve(room);
+    base_.reserve(room);
 }
 
 const std::string& Document::line(int n) const {

@@ -24,7 +24,8 @@ std::size_t bytesOf(const Change& change) {
 }  // namespace
 
 void UndoHistory::record(Change change) {
-    for (const Change& dropped : undone_) bytes_ -= bytesOf(dropped);
+    bytes_ = std::accumulate(undone_.begin(), undone_.end(), bytes_,
+                             [](std::size_t sum, const Change& dropped) { return sum - bytesOf(dropped); });
     undone_.clear();
     bytes_ += bytesOf(change);
     done_.push_back(std::move(change));
