@@ -1,6 +1,8 @@
 #include "app/error_recovery.hpp"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <optional>
 #include <string>
 
@@ -38,9 +40,9 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     con.write("Error " + numberItem(code) + "  Ref:" + numberItem(reference));
     con.newLine();
     con.newLine();
-    // The command that needed more text memory was refused before it
-    // changed anything, so the document stays whole.
-    if (code == err::textMemoryFull) {
+    // The command that needed more text memory, or memory the system did not
+    // give, was refused and what it changed undone, so the document stays whole.
+    if (code == err::textMemoryFull || code == err::outOfMemory) {
         con.bell();
         writeAt(ed, 20, 1, "OUT OF MEMORY, NO LINES LOST ");
     }
@@ -111,11 +113,12 @@ std::string rescueReport(const std::optional<std::string>& rescuedAs) {
     return rescuedAs ? "the text is in " + *rescuedAs : "the text could not be saved anywhere";
 }
 
-std::string rescueAfterHangUp(Editor& ed) {
+std::string rescueBeforeEnding(Editor& ed) {
     if (ed.console.clearCount() == ed.picture.windowClearCount) {
         try {
             commitRow(ed);
         } catch (const DosError&) {
+        } catch (const std::bad_alloc&) {
         }
     }
     if (ed.state.session.document.savedAt(ed.doc.revision())) return {};

@@ -24,11 +24,11 @@ void fatalSaveError(Editor& ed);
 std::optional<std::string> rescueDocument(Editor& ed);
 // What standard error is told about a rescue.
 std::string rescueReport(const std::optional<std::string>& rescuedAs);
-// When the terminal is gone: stores the cursor's row if the window is on the
+// When the terminal is gone, or a failure ends the editor: stores the cursor's row if the window is on the
 // screen (another screen has replaced the row's typing), then rescues the
 // document when it holds unsaved changes. The report for standard error;
 // empty when there was nothing to rescue.
-std::string rescueAfterHangUp(Editor& ed);
+std::string rescueBeforeEnding(Editor& ed);
 
 // A failed start-up step is shown on the error screen like any other failure,
 // but start-up then goes on with its remaining steps; the window position and

@@ -18,6 +18,9 @@ using CommandHandler = ResumePoint (*)(Editor&);
 enum class RowFirst {
     storedFirst,  // the dispatcher commits the cursor's row first
     leftAlone,    // the command itself decides when, or needs the row as typed
+    // The typing before the command goes into the document as a change of
+    // its own; the command then works on the row as it stands.
+    typingEnds,
 };
 
 struct KeyBinding {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.hpp"
+#include "model/document.hpp"
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     Terminal& terminal = *screen;
-    TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()));
+    // Four times the text memory is more of a paste than a document can take.
+    TerminalKeyboard keyboard(terminal, linuxConsoleModifiers(terminal.inputFd()), 4 * Document::textMemory);
     PosixProcesses processes(terminal);
     TerminalSound sound(terminal, keyboard, timelessTunes());
     Editor ed(console, keyboard, files, processes, sound, commandLine.text);
@@ -108,17 +110,18 @@ int main(int argc, char** argv) {
         if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
     } catch (const TerminalKeyboard::HangUp& hangUp) {
-        const std::string report = rescueAfterHangUp(ed);
+        const std::string report = rescueBeforeEnding(ed);
         // The journal names the lesson, so the next start can offer the text back as it.
-        if (ed.doc.revision() != ed.state.session.document.savedRevision()) (void)ed.journal.write(ed);
+        if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 128 + hangUp.signal;
     } catch (const std::exception& e) {
-        // A failure the error recovery could not take: keep the text, then report.
-        const bool unsaved = !ed.state.session.document.savedAt(ed.doc.revision());
-        const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
-        if (unsaved) (void)ed.journal.write(ed);
+        // A failure the error recovery could not take: keep the text, the
+        // typed row with it, then report.
+        std::string report = rescueBeforeEnding(ed);
+        if (!report.empty()) report.insert(0, "; ");
+        if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;

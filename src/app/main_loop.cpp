@@ -82,22 +82,27 @@ ResumePoint mouseInput(Editor& ed, const MouseReport& m) {
 }
 
 // While the author pauses, the journal catches up with the text, at most
-// once a second; a key already waiting goes first.
+// once a second; a key already waiting goes first, so that typing never
+// pays for it. Memory the journal cannot have only leaves it as it was.
 void keepJournal(Editor& ed) {
-    std::chrono::milliseconds wait{0};
-    switch (ed.journal.need(ed, wait)) {
-    case Journal::Need::nothing:
-        return;
-    case Journal::Need::remove:
-        ed.journal.remove(ed);
-        return;
-    case Journal::Need::write:
-        if (ed.keyboard.keyWaiting(wait)) return;
-        if (std::optional<std::string> failure = ed.journal.write(ed)) {
-            drawNotice(ed, *failure);
-            showTextCursor(ed);
+    if (ed.keyboard.keyQueued()) return;
+    try {
+        std::chrono::milliseconds wait{0};
+        switch (ed.journal.need(ed, wait)) {
+        case Journal::Need::nothing:
+            return;
+        case Journal::Need::remove:
+            ed.journal.remove(ed);
+            return;
+        case Journal::Need::write:
+            if (ed.keyboard.keyWaiting(wait)) return;
+            if (std::optional<std::string> failure = ed.journal.write(ed)) {
+                drawNotice(ed, *failure);
+                showTextCursor(ed);
+            }
+            return;
         }
-        return;
+    } catch (const std::bad_alloc&) {
     }
 }
 
@@ -133,7 +138,16 @@ ResumePoint dispatchKey(Editor& ed, PcKey key) {
     StepReference running(ed, binding->reference);
     beforeKey(ed);
     if (binding->typedRow == RowFirst::storedFirst) commitRow(ed);
-    return binding->handler(ed);
+    if (binding->typedRow == RowFirst::typingEnds) endTyping(ed);
+    const bool typed = ed.typedRow.typed();
+    try {
+        return binding->handler(ed);
+    } catch (const std::bad_alloc&) {
+        // What the command did to the row on the screen goes with what it did
+        // to the text; typing from before it stays.
+        if (!typed) ed.typedRow.markStored();
+        throw;
+    }
 }
 
 void showStatus(Editor& ed) {
@@ -184,6 +198,13 @@ void mainLoop(Editor& ed, ResumePoint entry) {
         } catch (const DosError& e) {
             position = {errorRecovery(ed, e.code(), referenceOf(e, ed.step), e.fileName())};
         } catch (const std::bad_alloc&) {
+            // Refused as a full text memory is: the text as before the step,
+            // and what was typed on the row kept.
+            ed.doc.abandonChange();
+            try {
+                commitRow(ed);
+            } catch (const std::bad_alloc&) {
+            }
             position = {errorRecovery(ed, err::outOfMemory, ed.step)};
         }
     }

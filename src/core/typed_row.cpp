@@ -1,6 +1,7 @@
 #include "core/typed_row.hpp"
 
 #include <algorithm>
+#include <new>
 
 #include "model/blanks.hpp"
 #include "model/editor_error.hpp"
@@ -34,7 +35,13 @@ TypedRow::Stored TypedRow::store(const Console& console, int row, Document& doc,
 TypedRow::Stored TypedRow::commit(const Console& console, int row, Document& doc, int line) {
     if (!typed_) return Stored::notTyped;
     typed_ = false;
-    return store(console, row, doc, line);
+    try {
+        return store(console, row, doc, line);
+    } catch (const std::bad_alloc&) {
+        // What was typed stays to be stored when memory comes back.
+        typed_ = true;
+        throw;
+    }
 }
 
 }  // namespace okupad

@@ -1,6 +1,7 @@
 #include "edits/window_edits.hpp"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "core/changes.hpp"
@@ -36,13 +37,35 @@ const std::string& captureRow(Editor& ed) {
     return ed.typedRow.capture(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
 }
 
+namespace {
+
+bool commitTyped(Editor& ed) {
+    const Window& w = ed.state.window;
+    TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
+    if (stored == TypedRow::Stored::notTyped) return false;
+    try {
+        if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
+        rowStored(ed);
+    } catch (const std::bad_alloc&) {
+        // The change the row closes may be lost with the memory: the row stays
+        // typed, so that it is stored again over whatever is undone.
+        ed.typedRow.markTyped();
+        throw;
+    }
+    return true;
+}
+
+}  // namespace
+
+void endTyping(Editor& ed) {
+    // A row typed below the end of the text is left as typed: the command may
+    // still blank it, as a line deletion does, without the text growing.
+    if (ed.state.window.cursorLine() <= ed.doc.lastLine()) commitTyped(ed);
+}
+
 void commitRow(Editor& ed) {
     EditorState& s = ed.state;
-    const Window& w = s.window;
-    TypedRow::Stored stored = ed.typedRow.commit(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
-    if (stored == TypedRow::Stored::notTyped) return;
-    if (stored == TypedRow::Stored::lineAtNewEnd) drawEndMarkers(ed);
-    rowStored(ed);
+    if (!commitTyped(ed)) return;
     if (s.block.shown()) {
         s.block.hide();
         redrawWindow(ed);

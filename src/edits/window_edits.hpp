@@ -12,6 +12,9 @@ namespace okupad {
 // always, commitRow when it was typed, which also ends a block highlight.
 void storeRow(Editor& ed);
 void commitRow(Editor& ed);
+// A typed row within the text into the document, ending the change it
+// belongs to; a block highlight stays.
+void endTyping(Editor& ed);
 // The cursor's row as the typed row captures it: its 79 cells, then the
 // characters of its line past column 79.
 const std::string& captureRow(Editor& ed);

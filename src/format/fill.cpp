@@ -92,8 +92,8 @@ FilledParagraph fillParagraph(const Document& doc, int start, int lineLength, in
 
 ResumePoint fillCommand(Editor& ed) {
     EditorState& s = ed.state;
-    ed.typedRow.markStored();
     storeRow(ed);
+    ed.typedRow.markStored();
     ed.console.showCursor(false);
     writeAt(ed, 1, 1, "FILL TEXT");
     int start = s.window.cursorLine();

@@ -40,7 +40,13 @@ void splice(std::vector<SharedLine>& lines, int first, std::size_t removed, cons
 
 }  // namespace
 
-Document::Document() : lines_(maxLines + 1), base_(maxLines + 1) {}
+Document::Document() : lines_(maxLines + 1), base_(maxLines + 1) {
+    // Room for a splice's lines on top of the table: moving lines never needs
+    // memory, so that a change can always be abandoned.
+    constexpr std::size_t room = 2 * (std::size_t{maxLines} + 1);
+    lines_.reserve(room);
+    base_.reserve(room);
+}
 
 const std::string& Document::line(int n) const {
     if (n < 1 || n > highWater_ || !lines_[n]) return emptyLine;
@@ -171,6 +177,15 @@ void Document::restore(int first, std::size_t removed, const std::vector<SharedL
     highWater_ = extentOf(lines_, lastLine_, maxLines);
     revision_ = revision;
     base_ = lines_;
+    startChange();
+}
+
+void Document::abandonChange() noexcept {
+    std::copy(base_.begin(), base_.end(), lines_.begin());
+    lastLine_ = baseLastLine_;
+    highWater_ = baseHighWater_;
+    revision_ = baseRevision_;
+    usedBytes_ = bytesOf(lines_.begin(), lines_.end());
     startChange();
 }
 

@@ -70,6 +70,9 @@ public:
     // neither counts as a change itself.
     void revert(const LineChange& change);
     void reapply(const LineChange& change);
+    // The text goes back to where the change being made began, without
+    // needing memory: what a step that failed half-way did is gone.
+    void abandonChange() noexcept;
 
 private:
     void release(int n);

@@ -28,9 +28,13 @@ struct Change {
 class UndoHistory {
 public:
     static constexpr std::size_t capacity = 1000;
+    // The most memory the changes may hold, counted as if no line they keep
+    // were shared with the text.
+    static constexpr std::size_t budget = std::size_t{32} << 20;
 
-    // A change just made: the oldest goes when the history is full, and what
-    // was undone can no longer be redone.
+    // A change just made: the oldest go while the history holds more changes
+    // or more memory than it may (the newest always stays), and what was
+    // undone can no longer be redone.
     void record(Change change);
     // The change to take back, which then waits to be redone; none when
     // there is nothing to undo.
@@ -46,6 +50,7 @@ public:
 private:
     std::deque<Change> done_;
     std::vector<Change> undone_;
+    std::size_t bytes_ = 0;  // what done_ and undone_ hold
 };
 
 }  // namespace okupad

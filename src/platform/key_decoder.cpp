@@ -289,6 +289,31 @@ std::optional<Step> terminalKeyStep(std::string_view bytes, bool final, const Ke
 
 }  // namespace
 
+PastedBytes appendPasted(std::string& text, std::string_view bytes, bool final) {
+    PastedBytes pasted;
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const Utf8Char ch = readUtf8Char(bytes.substr(i));
+        if (ch.length == 1) {
+            text += bytes[i];
+            ++i;
+            continue;
+        }
+        if (ch.length < 0 && !final) break;
+        const std::optional<std::string> form = ch.length > 0 ? cp437Form(ch.codePoint) : std::nullopt;
+        if (form) {
+            text += *form;
+        } else {
+            text += '?';
+            pasted.lacking = true;
+        }
+        // A character cut off at the end is one "?", not one for each byte.
+        i = ch.length > 0 ? i + static_cast<std::size_t>(ch.length) : ch.length < 0 ? bytes.size() : i + 1;
+    }
+    pasted.used = i;
+    return pasted;
+}
+
 KeyTable::KeyTable(const std::vector<KeyString>& keys) {
     for (const KeyString& k : keys) {
         if (k.bytes.size() < 2 || static_cast<unsigned char>(k.bytes[0]) >= 0x20) continue;
@@ -334,16 +359,17 @@ DecodedKeys decodeKeys(std::string_view bytes, bool final, const KeyTable& termi
         if (rest.substr(0, pasteStart.size()) == pasteStart) {
             std::size_t end = rest.find(pasteEnd, pasteStart.size());
             if (end == std::string_view::npos && !final) break;
-            result.pasteOpen = end == std::string_view::npos;
-            const std::size_t stop = result.pasteOpen ? rest.size() : end;
-            // ASCII stays as it is, control characters included: the paste decides about them.
-            Cp437Text pasted = utf8ToCp437(rest.substr(pasteStart.size(), stop - pasteStart.size()));
-            if (!pasted.text.empty()) {
+            const bool open = end == std::string_view::npos;
+            const std::size_t stop = open ? rest.size() : end;
+            std::string text;
+            text.reserve(stop - pasteStart.size());
+            const PastedBytes pasted = appendPasted(text, rest.substr(pasteStart.size(), stop - pasteStart.size()), true);
+            if (!text.empty()) {
                 result.keys.push_back(PcKey::paste());
-                result.pastes.push_back(std::move(pasted.text));
+                result.pastes.push_back(std::move(text));
             }
-            if (pasted.lacking > 0) ++result.bells;
-            result.consumed += result.pasteOpen ? stop : end + pasteEnd.size();
+            if (pasted.lacking) ++result.bells;
+            result.consumed += open ? stop : end + pasteEnd.size();
             continue;
         }
         const std::optional<Step> own = terminalKeyStep(rest, final, terminalKeys);

@@ -16,10 +16,9 @@ namespace okupad {
 struct DecodedKeys {
     std::vector<PcKey> keys;
     std::vector<std::string> pastes;  // the text of each PcKey::paste() in keys, in order
-    std::vector<MouseReport> mice;    // the report of each PcKey::mouse() in keys, in order (terminal cells)
+    std::vector<MouseReport> mice;  // the report of each PcKey::mouse() in keys, in order (terminal cells)
     std::size_t consumed = 0;       // bytes of the input used up
     int bells = 0;                  // characters CP437 lacks (each rings the bell; once for a paste)
-    bool pasteOpen = false;         // the input ended inside a paste, which goes on in the next bytes
 };
 
 // The bytes that one terminal's description gives for a PC key.
@@ -65,6 +64,15 @@ constexpr std::string_view pasteEnd = "\x1b[201~";
 // and the wheel.
 constexpr std::string_view mouseReportsOn = "\x1b[?1000h\x1b[?1002h\x1b[?1006h";
 constexpr std::string_view mouseReportsOff = "\x1b[?1006l\x1b[?1002l\x1b[?1000l";
+// Pasted bytes as text, appended to `text`: ASCII as it is (control
+// characters included, the paste decides about them), UTF-8 in code page 437
+// (plain forms for typographic characters, "?" for one it lacks). Unless `final`, a UTF-8 character cut at
+// the end is left for the bytes that complete it.
+struct PastedBytes {
+    std::size_t used = 0;  // bytes of the input used up
+    bool lacking = false;  // a character became "?"
+};
+PastedBytes appendPasted(std::string& text, std::string_view bytes, bool final);
 
 // Decodes as much of `bytes` as forms whole keys. When `final` is false, a
 // sequence that may still continue (a lone ESC, a half CSI, a cut UTF-8

@@ -17,7 +17,9 @@ namespace okupad {
 namespace {
 // A read at least this long comes from more than typing.
 constexpr std::size_t burstRead = 64;
-// A paste that stops coming for this long is taken as far as it came.
+// A paste that stops coming for this long is taken as far as it came, and
+// is over: what comes after it are keys again, so that a paste whose end
+// never comes cannot take every later key as text.
 constexpr std::chrono::milliseconds pasteGap(1000);
 
 std::chrono::milliseconds escapeDelay() {
@@ -30,11 +32,12 @@ std::chrono::milliseconds escapeDelay() {
 }
 }  // namespace
 
-TerminalKeyboard::TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers)
+TerminalKeyboard::TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers, std::size_t pasteKept)
     : terminal_(terminal),
       escDelay_(escapeDelay()),
       modifiers_(std::move(modifiers)),
-      terminalKeys_(readTerminalKeys(terminal.inputFd())) {}
+      terminalKeys_(readTerminalKeys(terminal.inputFd())),
+      pasteKept_(pasteKept) {}
 
 PcKey TerminalKeyboard::readKey() {
     fill(std::chrono::milliseconds::max());
@@ -85,16 +88,53 @@ bool TerminalKeyboard::keyWaiting(std::chrono::milliseconds timeout) {
 }
 
 void TerminalKeyboard::decode(bool final) {
+    // The paste at the front, whose text was taken as it came, gives a key of
+    // its own only when some of its text is left.
+    const std::string_view rest = std::string_view(pendingBytes_).substr(std::min(pendingBytes_.size(), pasteStart.size()));
+    const bool restOfPaste = !rest.empty() && rest.substr(0, pasteEnd.size()) != pasteEnd;
     DecodedKeys decoded = decodeKeys(pendingBytes_, final, terminalKeys_);
     pendingBytes_.erase(0, decoded.consumed);
+    if (!pasteSoFar_.empty()) {
+        if (restOfPaste) {
+            pasteSoFar_ += decoded.pastes.front();
+            decoded.pastes.front() = std::move(pasteSoFar_);
+        } else {
+            decoded.keys.insert(decoded.keys.begin(), PcKey::paste());
+            decoded.pastes.insert(decoded.pastes.begin(), std::move(pasteSoFar_));
+        }
+        pasteSoFar_ = std::string();
+        if (pasteLacking_) ++decoded.bells;
+        pasteLacking_ = false;
+    }
     placeMice(decoded);
     if (modifiers_) decoded.keys = withHeldControl(std::move(decoded.keys), *modifiers_);
     pendingKeys_.insert(pendingKeys_.end(), decoded.keys.begin(), decoded.keys.end());
     pendingPastes_.insert(pendingPastes_.end(), std::make_move_iterator(decoded.pastes.begin()),
                           std::make_move_iterator(decoded.pastes.end()));
     pendingMice_.insert(pendingMice_.end(), decoded.mice.begin(), decoded.mice.end());
-    pasteOpen_ = decoded.pasteOpen;
     for (int i = 0; i < decoded.bells; ++i) terminal_.grid().bell();
+}
+
+// The text of an unfinished paste is taken from the pending bytes as it
+// comes, all but what may be the start of its end marker.
+void TerminalKeyboard::takePasted() {
+    const std::size_t keep = pasteEnd.size() - 1;
+    if (pendingBytes_.size() <= pasteStart.size() + keep) return;
+    const std::string_view bytes = std::string_view(pendingBytes_).substr(pasteStart.size(), pendingBytes_.size() - pasteStart.size() - keep);
+    std::size_t used = bytes.size();
+    if (pasteSoFar_.size() < pasteKept_) {
+        // Grown no further than the text kept needs, with room for the line
+        // breaks of what follows.
+        if (pasteSoFar_.size() + bytes.size() > pasteSoFar_.capacity())
+            pasteSoFar_.reserve(std::min(pasteKept_ + 2 * buffer_.size(),
+                                         std::max(2 * pasteSoFar_.capacity(), pasteSoFar_.size() + bytes.size())));
+        const PastedBytes pasted = appendPasted(pasteSoFar_, bytes, false);
+        used = pasted.used;
+        pasteLacking_ = pasteLacking_ || pasted.lacking;
+    } else {
+        std::copy_if(bytes.begin(), bytes.end(), std::back_inserter(pasteSoFar_), [](char c) { return c == '\r' || c == '\n'; });
+    }
+    pendingBytes_.erase(pasteStart.size(), used);
 }
 
 bool TerminalKeyboard::inPaste() const { return pendingBytes_.compare(0, pasteStart.size(), pasteStart) == 0; }
@@ -148,14 +188,13 @@ bool TerminalKeyboard::fill(std::chrono::milliseconds timeout) {
             terminal_.grid().bell();
             continue;
         }
-        // The rest of a paste that was taken as far as it had come is a paste too.
-        if (pasteOpen_) pendingBytes_.insert(0, pasteStart);
-        pasteOpen_ = false;
         const std::size_t searchFrom = pendingBytes_.size() - std::min(pendingBytes_.size(), pasteEnd.size() - 1);
         pendingBytes_.append(buffer_.data(), static_cast<std::size_t>(n));
         // A long paste comes in many reads; only its end is worth decoding.
-        if (inPaste() && pendingBytes_.find(pasteEnd, std::max(searchFrom, pasteStart.size())) == std::string::npos)
+        if (inPaste() && pendingBytes_.find(pasteEnd, std::max(searchFrom, pasteStart.size())) == std::string::npos) {
+            takePasted();
             continue;
+        }
         decode(false);
     }
     return true;

@@ -14,10 +14,12 @@ namespace okupad {
 
 // Reads keys from the terminal; flushes the display before every wait, but
 // not while more input is already there. `modifiers`, where the terminal has
-// them, tell F1-F4 from CTRL-F1-F4.
+// them, tell F1-F4 from CTRL-F1-F4. Of a paste, text is kept as it comes,
+// up to `pasteKept` characters; past them only its line breaks, so that the
+// lines left out can be counted.
 class TerminalKeyboard : public Keyboard {
 public:
-    TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers);
+    TerminalKeyboard(Terminal& terminal, std::unique_ptr<ModifierQuery> modifiers, std::size_t pasteKept);
     PcKey readKey() override;
     std::string takePaste() override;
     MouseReport takeMouse() override;
@@ -39,14 +41,19 @@ private:
     std::deque<PcKey> pendingKeys_;
     std::size_t lastRead_ = 0;  // bytes of the last read
     std::deque<std::string> pendingPastes_;
-    std::string paste_;       // the paste readKey() gave last
-    bool pasteOpen_ = false;  // the bytes decoded last ended inside a paste
+    std::string paste_;  // the paste readKey() gave last
+    std::size_t pasteKept_;
+    // The text of the paste at the front of pendingBytes_ taken so far, its
+    // bytes gone from there; and whether a character of it became "?".
+    std::string pasteSoFar_;
+    bool pasteLacking_ = false;
     std::deque<MouseReport> pendingMice_;
     MouseReport mouse_;
     MouseReport pressed_;  // where a button went down last
     std::vector<char> buffer_ = std::vector<char>(std::size_t{64} * 1024);
     bool fill(std::chrono::milliseconds timeout);  // milliseconds::max(): no limit
     void decode(bool final);
+    void takePasted();
     // Reports in console cells, a release with the cell of its press; one
     // outside the console is dropped with its key.
     void placeMice(DecodedKeys& decoded);

@@ -184,7 +184,7 @@ TEST(RescueNames, WritesOverTheRescueItLoadedButNotWithAnEmptyDocument) {
         TestEditor t;
         t.dir.write("file2.BUF", "first\r\n");
         t.start("<F5>2<Enter>file2.BUF<Enter><End> again");
-        EXPECT_EQ(rescueAfterHangUp(t.ed), "the text is in file2.BUF");
+        EXPECT_EQ(rescueBeforeEnding(t.ed), "the text is in file2.BUF");
         EXPECT_EQ(t.dir.read("file2.BUF"), "first again\r\n");
     }
     {
@@ -214,7 +214,7 @@ TEST(HangUpRescue, StoresTheTypedRowAndWritesTheText) {
     t.ed.state.window.setCursorCol(Col(7));
     t.ed.console.moveTo(t.ed.state.window.cursorRow(), 7);
     t.send(" typed");
-    rescueAfterHangUp(t.ed);
+    rescueBeforeEnding(t.ed);
     EXPECT_FALSE(t.ed.typedRow.typed());
     EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2 typed\r\n");
 }
@@ -230,7 +230,7 @@ TEST(HangUpRescue, LeavesTheTextAloneWhileAnotherScreenIsShown) {
     t.send(" typed");
     // The error screen replaces the window while the row is still unstored.
     EXPECT_THROW(errorRecovery(t.ed, 76, 5101), ScriptEnded);
-    rescueAfterHangUp(t.ed);
+    rescueBeforeEnding(t.ed);
     EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\nline 3\r\nline 4\r\nline 5\r\n");
 }
 
@@ -239,7 +239,7 @@ TEST(HangUpRescue, WritesNothingWithoutChanges) {
     t.start();
     fillDocument(t.ed, 2);
     t.ed.state.session.document.markSaved(t.ed.doc.revision());
-    rescueAfterHangUp(t.ed);
+    rescueBeforeEnding(t.ed);
     EXPECT_FALSE(t.dir.exists("file2.BUF"));
 }
 
@@ -251,7 +251,7 @@ TEST(HangUpRescue, NeverWritesThroughALink) {
     std::filesystem::create_symlink(t.dir.path() / "victim", t.dir.path() / "file2.BUF");
     t.start();
     fillDocument(t.ed, 2);
-    rescueAfterHangUp(t.ed);
+    rescueBeforeEnding(t.ed);
     EXPECT_EQ(t.dir.read("victim"), "not ours\n");
     EXPECT_FALSE(std::filesystem::is_symlink(t.dir.path() / "file2.BUF"));
     EXPECT_EQ(t.dir.read("file2.BUF"), "line 1\r\nline 2\r\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "screen/screen.hpp"
@@ -159,6 +160,38 @@ TEST(Undo, TypedRowIsStoredAsItsOwnChangeBeforeACommandThatStoresIt) {
     EXPECT_EQ(documentLines(t.ed.doc), typed) << "CTRL-W went, the typing stays";
     t.send("<^U>");
     EXPECT_EQ(documentLines(t.ed.doc), lesson);
+}
+
+// A command right after typing on a row is a change of its own, whether
+// the command stores the row first or works on the row as typed: the first
+// CTRL-U takes back the command, the second the typing.
+TEST(Undo, ACommandAfterTypingIsAChangeOfItsOwn) {
+    const std::vector<std::string> twoLines = {"alpha beta", "gamma delta"};
+    const std::vector<std::string> typed = {"alpha beta new", "gamma delta"};
+    const std::vector<std::pair<const char*, std::string>> commands = {
+        {"CTRL-Y", "<^Y>"},        {"CTRL-D", "<Left><Left><Left><^D>"},
+        {"F6", "<F6>"},            {"CTRL-J", "<^J>"},
+        {"CTRL-W", "<Home><^W>"},  {"CTRL-F", "<^F>"},
+        {"F2", "<F2>1<Enter>"},    {"Enter", "<Left><Left><Enter>"},
+        {"CTRL-R", "<^R>a/A<Enter>N"},
+    };
+    for (const auto& [name, command] : commands) {
+        SCOPED_TRACE(name);
+        const std::vector<std::string> after = textAfter(twoLines, {2, 1, true}, "<End> new" + command);
+        ASSERT_NE(after, typed) << "the command must change the text";
+
+        TestEditor t;
+        begin(t, twoLines, {2, 1, true});
+        t.send("<End> new" + command + "<^U>");
+        EXPECT_EQ(documentLines(t.ed.doc), typed) << "the command went, the typing stays";
+        t.send("<^U>");
+        EXPECT_EQ(documentLines(t.ed.doc), twoLines);
+        EXPECT_EQ(t.console.bellCount(), 0);
+        t.send("<^E><^E>");
+        EXPECT_EQ(documentLines(t.ed.doc), after);
+        t.send("<^E>");
+        EXPECT_EQ(t.console.bellCount(), 1) << "two changes only";
+    }
 }
 
 TEST(Undo, NothingToUndoOrRedoRingsTheBellAndChangesNothing) {

@@ -122,7 +122,8 @@ TEST_F(LineDelete, CtrlDKeepsWhatWasTypedLeftOfTheCursor) {
     t.send("XY");
     placeCursor(t, 2, 6);
     t.send("<^D>");
-    EXPECT_EQ(t.ed.doc.line(1), "abcde");
+    EXPECT_EQ(t.ed.doc.line(1), "XYcde");
+    EXPECT_EQ(t.row(2).substr(0, 79), "XYcde" + blanks(74));
     commitRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), "XYcde");
 }

@@ -77,5 +77,54 @@ TEST_F(PasteEndToEnd, InTypeoverModeTheFirstLineWritesOverTheCursorLine) {
     EXPECT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "01abc56789!"); })) << tmux.screen()[1];
 }
 
+// A paste whose end marker never comes goes in after the wait, and the keys
+// after it are keys again: the author can move, save and leave.
+TEST_F(PasteEndToEnd, APasteWithoutItsEndIsOverAfterTheWait) {
+    dir.write("ONE.OKU", "first\r\nsecond\r\n");
+    TmuxSession tmux(dir.path(), editorBinary() + " one");
+    ASSERT_TRUE(tmux.waitForText("<ONE.OKU>"));
+    tmux.type("\x1b[200~hello");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "hellofirst"); })) << tmux.screen()[1];
+    tmux.keys({"Down"});
+    ASSERT_TRUE(tmux.waitForText(" 2 , 6 ")) << tmux.screen()[0];
+    tmux.type("X");
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[2], "seconXd"); }))
+        << tmux.screen()[2];
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved (.OKU): ")) << tmux.screen()[24];
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn (Q)uit"));
+    tmux.keys({"r"});
+    ASSERT_TRUE(tmux.waitForText("ONE.OKU exists. Replace (Y/N)")) << tmux.screen()[24];
+    tmux.keys({"y"});
+    EXPECT_TRUE(tmux.waitFor([&](const Screen&) { return dir.read("ONE.OKU") == "hellofirst\r\nseconXd\r\n"; }))
+        << dir.read("ONE.OKU");
+}
+
+// A paste far larger than the document comes in many reads: its text is
+// taken as it comes, a character cut between reads whole, and the lines past
+// what the document can take are counted, not kept.
+TEST_F(PasteEndToEnd, APasteLargerThanTheDocumentIsTakenAsFarAsItFitsAndCounted) {
+    TmuxSession tmux(dir.path(), editorBinary() + " big");
+    ASSERT_TRUE(tmux.waitForText("<BIG.OKU>"));
+    std::string pasted;
+    for (int i = 1; i <= 10000; ++i) {
+        std::string line = "L" + std::to_string(i) + " caf\xc3\xa9 ";
+        line.resize(70, 'w');
+        pasted += line + "\n";
+    }
+    tmux.paste(pasted);
+    ASSERT_TRUE(tmux.waitForText("Lines not pasted (1500 at most): 8501", std::chrono::seconds(20))) << tmux.screen()[24];
+    tmux.keys({"F3"});
+    ASSERT_TRUE(tmux.waitFor([](const Screen& s) { return startsWith(s[1], "L1 caf\u00e9 www"); })) << tmux.screen()[1];
+    tmux.keys({"F4"});
+    ASSERT_TRUE(tmux.waitForText(" 1500 , ")) << tmux.screen()[0];
+    EXPECT_TRUE(tmux.waitFor([](const Screen& s) {
+        for (const std::string& row : s)
+            if (startsWith(row, "L1500 caf\u00e9 ")) return true;
+        return false;
+    }));
+}
+
 }  // namespace
 }  // namespace okupad::test

@@ -95,6 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
                       WrapCase{"aBlankJustPastTheLength", 20, "aaaa bbbb cccc ddddd eeee", {"aaaa bbbb cccc ddddd", "eeee"}},
                       WrapCase{"aLongWordAcrossLines", 20, std::string(45, 'x'),
                                {std::string(20, 'x'), std::string(20, 'x'), std::string(5, 'x')}},
+                      WrapCase{"aLongWordAfterABlankStartsItsOwnLine", 20, "ab " + std::string(45, 'x'),
+                               {"ab", std::string(20, 'x'), std::string(20, 'x'), std::string(5, 'x')}},
+                      WrapCase{"blanksAtABreakGo", 10, "aaaa bbbbb    cc", {"aaaa bbbbb", "cc"}},
                       WrapCase{"exactlyTheLengthStays", 20, "aaaa bbbb cccc ddddd", {"aaaa bbbb cccc ddddd"}}));
 
 TEST_F(Paste, TheRestOfTheCursorLineIsWrappedWithTheLastPastedLine) {
@@ -159,6 +162,19 @@ TEST_F(Paste, AFullDocumentStillTakesALineIntoTheCursorLine) {
     EXPECT_EQ(t.ed.doc.lastLine(), 1500);
     EXPECT_EQ(t.ed.doc.line(2), "old");
     EXPECT_EQ(t.row(25).substr(0, 35), "Lines not pasted (1500 at most): 1 ");
+}
+
+// A line that needs more rows than are left is not taken, nor any line after
+// it: they are counted, not read into lines.
+TEST_F(Paste, ALongLineWithoutRoomIsCountedWithTheLinesAfterIt) {
+    t.ed.state.layout.lineLength = 20;
+    loadLines(t, Lines(1497, "old"));
+    placeCursor(t, 2, 1);
+    pasteText(t.ed, "short\n" + std::string(200, 'x') + "\nmore\r\nlast\r");
+    EXPECT_EQ(t.ed.doc.lastLine(), 1497);
+    EXPECT_EQ(t.ed.doc.line(1), "shortold");
+    EXPECT_EQ(t.ed.doc.line(2), "old");
+    EXPECT_EQ(t.row(25).substr(0, 35), "Lines not pasted (1500 at most): 4 ");
 }
 
 }  // namespace

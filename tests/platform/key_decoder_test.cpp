@@ -304,7 +304,6 @@ struct PasteCase {
     std::vector<std::string> pastes;
     std::size_t consumed;  // npos: all of it
     int bells = 0;
-    bool open = false;
 };
 
 void PrintTo(const PasteCase& c, std::ostream* os) { *os << c.name; }
@@ -319,7 +318,6 @@ TEST_P(Pastes, AreOneKeyWithTheirText) {
     EXPECT_EQ(decoded.pastes, c.pastes);
     EXPECT_EQ(decoded.consumed, c.consumed == std::string::npos ? c.bytes.size() : c.consumed);
     EXPECT_EQ(decoded.bells, c.bells);
-    EXPECT_EQ(decoded.pasteOpen, c.open);
 }
 
 const std::string start(pasteStart);
@@ -336,7 +334,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {PcKey::paste()}, {"\"yes\" - it's..."}, std::string::npos},
         PasteCase{"unfinishedWaitsForItsEnd", "a" + start + "abc", false, {"a"}, {}, 1},
         PasteCase{"aCutEndMarkerWaits", start + "abc" + end.substr(0, 4), false, {}, {}, 0},
-        PasteCase{"unfinishedAtTheEndOfTheWaitIsTakenAndGoesOn", start + "abc", true, {PcKey::paste()}, {"abc"}, std::string::npos, 0, true},
+        PasteCase{"unfinishedAtTheEndOfTheWaitIsTakenAsFarAsItCame", start + "abc", true, {PcKey::paste()}, {"abc"}, std::string::npos},
         PasteCase{"anEmptyPasteIsNoKey", start + end + "q", false, {"q"}, {}, std::string::npos},
         PasteCase{"anEndMarkerAloneIsDropped", end + "q", false, {"q"}, {}, std::string::npos}));
 
