@@ -43,7 +43,7 @@ ResumePoint lessonRunCommand(Editor& ed) {
         // back the state of this moment over what is saved meanwhile.
         ResumePoint at = errorRecovery(ed, e.code(), referenceOf(e, ed.step));
         try {
-            ed.files.remove(handOffStateFile);
+            ed.files.remove(handOffDirectory(ed) + handOffStateFile);
         } catch (const DosError&) {
         }
         return at;

@@ -170,9 +170,10 @@ bool loadFile(Editor& ed, const std::string& name) {
     if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
     if (cut.notLoaded > 0 || cut.shortened > 0) {
-        s.menu.setNotice(cutNotice(cut));
+        s.menu.addNotice(cutNotice(cut));
         s.session.document.markCut(name);
     }
+    if (!ed.files.writable(ed.files.followLinks(name))) s.menu.addNotice(name + " is read-only");
     return true;
 }
 
