@@ -98,7 +98,7 @@ std::vector<std::string> SandboxFiles::list(const std::string& pattern) {
     return PosixFiles::list(pattern);
 }
 
-void QuietProcesses::replaceWith(const std::string&) { throw ProgramEnd{0}; }
+void QuietProcesses::replaceWith(const std::string&, const Environment&) { throw ProgramEnd{0}; }
 
 std::string promptText(std::string_view bytes) {
     std::string text;

@@ -82,7 +82,7 @@ class QuietProcesses : public Processes {
 public:
     void runCommand(const std::string&) override {}
     void runShell() override {}
-    void replaceWith(const std::string& program) override;
+    void replaceWith(const std::string& program, const Environment& settings) override;
     bool onPath(const std::string&) override { return false; }
 };
 

@@ -37,7 +37,7 @@ ResumePoint nextMenuCommand(Editor& ed) {
 ResumePoint lessonRunCommand(Editor& ed) {
     // Another editor's run from this directory has not come back: its
     // hand-off holds that author's text, which a second run would replace.
-    if (handOffPending(ed.files)) {
+    if (handOffPending(ed)) {
         ed.console.bell();
         std::string notice = "A lesson run from here has not returned (OKUPASS.ACE): CTRL-G refused";
         notice.resize(Console::cols, ' ');
@@ -52,7 +52,7 @@ ResumePoint lessonRunCommand(Editor& ed) {
         // either way the next start must not bring back the state of this
         // moment over what is saved meanwhile, so it goes before the screen.
         try {
-            ed.files.remove(handOffStateFile);
+            ed.files.remove(handOffDirectory(ed) + handOffStateFile);
         } catch (const DosError&) {
         }
         return errorRecovery(ed, e.code(), referenceOf(e, ed.step));

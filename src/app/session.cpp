@@ -53,10 +53,10 @@ std::vector<int> numbersOf(const std::string& line) {
     }
 }
 
-HandOffState readHandOffState(Editor& ed) {
+HandOffState readHandOffState(Editor& ed, const std::string& directory) {
     Files& files = ed.files;
     StepReference reading(ed, ref::readHandOff);
-    FileHandle file = files.open(handOffStateFile, FileMode::read);
+    FileHandle file = files.open(directory + handOffStateFile, FileMode::read);
     auto nextLine = [&] {
         std::string line = files.readLine(file, stateLineLimit + 1);
         if (line.size() > stateLineLimit) damaged();
@@ -114,9 +114,9 @@ bool acceptableRestoredName(Editor& ed, std::string name) {
 
 // Nothing of a damaged file is used: the state is taken over only when the
 // whole file could be read.
-void restoreHandOff(Editor& ed) {
+void restoreHandOff(Editor& ed, const std::string& directory) {
     EditorState& s = ed.state;
-    HandOffState state = readHandOffState(ed);
+    HandOffState state = readHandOffState(ed, directory);
     // A name that may not be used leaves the restored text untitled.
     s.session.document.setPendingName(acceptableRestoredName(ed, state.documentName) ? state.documentName : "");
     s.window.setTopLine(Line(std::max(0, state.topLine)));
@@ -126,7 +126,7 @@ void restoreHandOff(Editor& ed) {
         s.block.holdCopy(static_cast<int>(s.copyBuffer.size()));
     }
     StepReference deleting(ed, ref::deleteHandOff);
-    ed.files.remove(handOffStateFile);
+    ed.files.remove(directory + handOffStateFile);
 }
 
 // The newest journal whose editor no longer runs. This editor has written
@@ -134,7 +134,7 @@ void restoreHandOff(Editor& ed) {
 std::optional<std::pair<std::string, JournalRecord>> waitingJournal(Editor& ed) {
     std::optional<std::pair<std::string, JournalRecord>> newest;
     const int self = ed.files.processId();
-    for (const std::string& name : journalsIn(ed.files, ed.state.session.work.directory())) {
+    for (const std::string& name : journalsIn(ed.files, ed.state.session.work.filesDirectory())) {
         std::optional<JournalRecord> record = readJournalFile(ed.files, name);
         if (!record || (record->processId != self && ed.files.processRunning(record->processId))) continue;
         if (!newest || record->writtenAt > newest->second.writtenAt) newest.emplace(name, std::move(*record));
@@ -151,7 +151,7 @@ std::string startNameOf(const std::string& commandLine) {
 // the journal becomes this editor's own.
 void recover(Editor& ed, const std::string& journal, const JournalRecord& record) {
     EditorState& s = ed.state;
-    const std::string own = journalName(s.session.work.directory(), ed.files.processId());
+    const std::string own = journalName(s.session.work.filesDirectory(), ed.files.processId());
     if (ed.files.resolve(journal) != ed.files.resolve(own)) ed.files.rename(journal, own);
     ed.journal.adopt();
     const std::uint64_t before = ed.doc.revision();
@@ -178,7 +178,7 @@ StartRecovery offerRecovery(Editor& ed) {
     const std::string when = timeOfDay(record.writtenAt);
     const std::string start = startNameOf(ed.commandLine);
     if (!start.empty() && (record.documentName.empty() || ed.files.resolve(start) != ed.files.resolve(record.documentName))) {
-        ed.state.menu.setNotice("Unsaved text of " + lesson + " from " + when + " waits: start okupad alone");
+        ed.state.menu.addNotice("Unsaved text of " + lesson + " from " + when + " waits: start okupad alone");
         return StartRecovery::waiting;
     }
     if (!askYesNo(ed, "Unsaved text of " + lesson + " from " + when + " found. Recover")) return StartRecovery::declined;
@@ -199,9 +199,10 @@ SessionStart startSession(Editor& ed) {
     ed.state.insertMode = true;
     SessionStart start;
     std::string startFile;
-    if (ed.files.exists(handOffStateFile)) {
-        runStartStep(ed, [&] { restoreHandOff(ed); });
-        startFile = handOffBufferFile;
+    const std::string handOff = handOffDirectory(ed);
+    if (ed.files.exists(handOff + handOffStateFile)) {
+        runStartStep(ed, [&] { restoreHandOff(ed, handOff); });
+        startFile = handOff + handOffBufferFile;
     } else {
         startFile = ed.commandLine;
         start.recovery = offerRecovery(ed);

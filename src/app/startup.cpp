@@ -96,6 +96,17 @@ std::optional<std::string> configurationText(Files& files) {
     }
 }
 
+// Where the work files cannot be made, a directory of the user's own takes
+// them, and row 25 says where at the first status display.
+void placeWorkFiles(Editor& ed) {
+    WorkFiles& work = ed.state.session.work;
+    if (ed.files.writable(work.directory())) return;
+    const std::optional<std::string> own = ed.files.privateDirectory();
+    if (!own) return;  // making the work file reports the refusal
+    work.moveFilesTo(*own);
+    ed.state.menu.addNotice("Work files in " + *own);
+}
+
 // A work directory that the file system refuses as a name (a NUL byte in it,
 // far too long) would fail every later file command, and fatally at a save:
 // it is reported, and the editor works in the current directory instead.
@@ -111,6 +122,7 @@ void createWorkFileInAUsableDirectory(Editor& ed, bool startFileFollows) {
         showStartUpFailure(ed, error);
     }
     ed.state.session.work.useDirectory({});
+    placeWorkFiles(ed);
     runStartStep(ed, [&] { createWorkFile(ed, startFileFollows); });
 }
 
@@ -158,6 +170,7 @@ ResumePoint startUp(Editor& ed) {
     ed.files.closeAll();
     std::string tabStopText = readConfiguration(ed);
     ed.files.closeAll();
+    placeWorkFiles(ed);
     const SessionStart start = startSession(ed);
     const std::optional<std::string>& startFile = start.startFile;
     const StartRecovery recovery = start.recovery;

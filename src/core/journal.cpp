@@ -151,7 +151,7 @@ Journal::Need Journal::need(const Editor& ed, std::chrono::milliseconds& wait) c
 }
 
 std::optional<std::string> Journal::write(Editor& ed) {
-    const std::string name = journalName(ed.state.session.work.directory(), ed.files.processId());
+    const std::string name = journalName(ed.state.session.work.filesDirectory(), ed.files.processId());
     lastAttempt_ = Clock::now();
     const Picture picture = pictureOf(ed);
     try {
@@ -172,7 +172,7 @@ void Journal::remove(Editor& ed) {
     written_.reset();
     if (!std::exchange(onDisk_, false)) return;
     try {
-        ed.files.remove(journalName(ed.state.session.work.directory(), ed.files.processId()));
+        ed.files.remove(journalName(ed.state.session.work.filesDirectory(), ed.files.processId()));
     } catch (const DosError&) {
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The recovery journal: while the text differs from what was last loaded or
-// saved, a file of this editor's own in the work directory holds it with the
+// saved, a file of this editor's own beside the work files holds it with the
 // lesson's name and the window's place, so that an editor killed outright
 // loses at most the last second of typing. A later start offers it back.
 #include <chrono>

@@ -179,7 +179,8 @@ bool loadFile(Editor& ed, const std::string& name) {
     if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
     if (cut.notLoaded > 0 || cut.shortened > 0) s.session.document.markCut(name);
-    if (std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.setNotice(std::move(notice));
+    if (std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.addNotice(std::move(notice));
+    if (!ed.files.writable(ed.files.followLinks(name))) s.menu.addNotice(name + " is read-only");
     return true;
 }
 

@@ -84,11 +84,13 @@ ResumePoint saveCommand(Editor& ed) {
     const std::optional<std::string> answer = askFileName(ed);
     if (!answer) return ResumePoint::redisplayStatus;
     std::string name = inWorkDirectory(s.session.work.directory(), *answer);
-    bool quitAfterSave = askQuitAfterSave(ed);
 
     StepReference step(ed, ref::saveSearch);
     // A lesson that is a link is saved to the file the link points to.
     const std::string target = ed.files.followLinks(name);
+    // Refused before anything is asked, shown or backed up: the text stays as it is.
+    if (!ed.files.writable(target)) throw DosError(err::permissionDenied, {}, name);
+    bool quitAfterSave = askQuitAfterSave(ed);
     bool replace = false;
     if (ed.files.exists(target)) {
         replace = askYesNo(ed, name + " exists. Replace");

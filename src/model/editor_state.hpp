@@ -52,6 +52,8 @@ public:
     const std::string& text(int number) const { return texts_[static_cast<std::size_t>(number - 1)]; }
     // A message the next showing of the status puts over row 25, once.
     void setNotice(std::string notice) { notice_ = std::move(notice); }
+    // Another message behind the one already waiting, if any.
+    void addNotice(const std::string& notice) { notice_ += (notice_.empty() ? "" : "; ") + notice; }
     std::optional<std::string> takeNotice() {
         if (notice_.empty()) return std::nullopt;
         return std::exchange(notice_, {});

@@ -54,14 +54,23 @@ private:
     std::optional<KnownFile> knownFile_;
 };
 
-// The work directory, the work files in it, and the first one held open
-// while the editor runs.
+// The work directory, the work files, and the first one held open while the
+// editor runs. The work files (file1.BUF, file2.BUF, the journal) are in the
+// work directory unless they were moved to a place that can be written; the
+// lessons stay in the work directory either way.
 class WorkFiles {
 public:
     const std::string& directory() const { return directory_; }
-    std::string file1Name() const { return directory_ + "file1.BUF"; }
-    std::string file2Name() const { return directory_ + "file2.BUF"; }
-    void useDirectory(std::string directory) { directory_ = std::move(directory); }
+    const std::string& filesDirectory() const { return filesDirectory_ ? *filesDirectory_ : directory_; }
+    bool filesMoved() const { return filesDirectory_.has_value(); }
+    std::string file1Name() const { return filesDirectory() + "file1.BUF"; }
+    std::string file2Name() const { return filesDirectory() + "file2.BUF"; }
+    // A new work directory has the work files in it again.
+    void useDirectory(std::string directory) {
+        directory_ = std::move(directory);
+        filesDirectory_.reset();
+    }
+    void moveFilesTo(std::string directory) { filesDirectory_ = std::move(directory); }
 
     bool file1Open() const { return file1_.has_value(); }
     void openedFile1(FileHandle file);
@@ -70,6 +79,7 @@ public:
 
 private:
     std::string directory_;
+    std::optional<std::string> filesDirectory_;
     std::optional<FileHandle> file1_;
 };
 

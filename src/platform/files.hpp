@@ -67,6 +67,20 @@ public:
     // are listed; a directory that does not exist holds none.
     virtual std::vector<std::string> list(const std::string& pattern) = 0;
 
+    // False when this user is refused writing under the name: a file there
+    // that may not be written, or a directory that lets no file be made in
+    // it (permissions, a read-only file system). A name that is empty or ends
+    // in a separator stands for that directory (empty: the current one). A
+    // place that does not exist is no refusal: using it reports what is
+    // wrong. Creates nothing; never throws.
+    virtual bool writable(const std::string& name) = 0;
+    // A directory of this user's own for files that cannot go where they
+    // belong, with a separator at its end: "okupad-UID" under
+    // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp, made for the owner alone
+    // when missing. Nothing when it cannot be made, or when what is there is
+    // another user's, a link or no directory.
+    virtual std::optional<std::string> privateDirectory() = 0;
+
     // The file a name leads to through symbolic links: the name itself when
     // it is no link or cannot be resolved; a link that leads nowhere (or in
     // a loop) is refused (75).

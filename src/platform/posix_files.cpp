@@ -264,6 +264,28 @@ void copyFile(const std::string& from, const struct stat& source, const std::str
     }
 }
 
+// Whether the system refuses this user the access (not: the place is missing).
+bool accessRefused(const std::string& path, int mode) {
+    if (::faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0) return false;
+    return errno == EACCES || errno == EPERM || errno == EROFS;
+}
+
+// The directory `name` in `base`, made for the owner alone when missing;
+// nothing unless it is a directory (no link) of this user's.
+std::optional<std::string> ownDirectoryIn(const std::string& base, const std::string& name) {
+    const std::string path = join(base, name);
+    if (::mkdir(path.c_str(), S_IRWXU) != 0 && errno != EEXIST) return std::nullopt;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st{};
+    bool safe = ::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid();
+    // Made earlier under a looser umask, or opened up since: it is this user's to close again.
+    if (safe && (st.st_mode & (S_IRWXG | S_IRWXO)) != 0) safe = ::fchmod(fd, S_IRWXU) == 0;
+    ::close(fd);
+    if (!safe) return std::nullopt;
+    return path + "/";
+}
+
 }  // namespace
 
 struct PosixFiles::OpenFile {
@@ -694,6 +716,30 @@ void PosixFiles::renameUnnamed(const std::string& from, const std::string& to) c
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) fail(codeFor(errno, target));
     if (::lstat(target.c_str(), &st) == 0) fail(err::fileExists);
     if (::rename(source.c_str(), target.c_str()) != 0) fail(codeFor(errno, target));
+}
+
+bool PosixFiles::writable(const std::string& name) {
+    std::string path;
+    try {
+        path = name.empty() ? std::string(".") : resolve(name);
+    } catch (const DosError&) {
+        return true;
+    }
+    if (path.back() == '/' || name.empty()) return !isDirectory(path) || !accessRefused(path, W_OK | X_OK);
+    struct stat st{};
+    if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && accessRefused(path, W_OK)) return false;
+    const std::string directory = parentOf(path);
+    return !isDirectory(directory) || !accessRefused(directory, W_OK | X_OK);
+}
+
+std::optional<std::string> PosixFiles::privateDirectory() {
+    const std::string name = "okupad-" + std::to_string(::geteuid());
+    for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
+        const char* base = std::getenv(variable);
+        if (base == nullptr || base[0] != '/') continue;
+        if (std::optional<std::string> directory = ownDirectoryIn(base, name)) return directory;
+    }
+    return ownDirectoryIn("/tmp", name);
 }
 
 std::vector<std::string> PosixFiles::list(const std::string& pattern) {

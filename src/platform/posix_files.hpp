@@ -33,6 +33,8 @@ public:
     void remove(const std::string& name) override;
     void rename(const std::string& from, const std::string& to) override;
     std::vector<std::string> list(const std::string& pattern) override;
+    bool writable(const std::string& name) override;
+    std::optional<std::string> privateDirectory() override;
     std::string followLinks(const std::string& name) override;
     void keepCopy(const std::string& name, const std::string& copyName) override;
 

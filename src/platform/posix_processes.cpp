@@ -141,12 +141,22 @@ void PosixProcesses::runShell() {
 
 bool PosixProcesses::onPath(const std::string& program) { return findOnPath(program).has_value(); }
 
-void PosixProcesses::replaceWith(const std::string& program) {
+void PosixProcesses::replaceWith(const std::string& program, const Environment& settings) {
     std::optional<std::string> path = findOnPath(program);
     if (!path) throw DosError(err::fileNotFound);
     std::array<char*, 2> argv{const_cast<char*>(program.c_str()), nullptr};
+    // The editor's environment, each variable of `settings` in place of its own.
+    std::vector<std::string> variables;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        const std::string variable = *entry;
+        if (!settings.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
+    }
+    for (const auto& [name, value] : settings) variables.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.push_back(nullptr);
     terminal_.suspend();
-    ::execv(path->c_str(), argv.data());
+    ::execve(path->c_str(), argv.data(), envp.data());
     int error = errno;
     terminal_.resume();
     throw DosError(execFailure(error));

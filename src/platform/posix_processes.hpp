@@ -14,7 +14,7 @@ public:
     explicit PosixProcesses(Terminal& terminal) : terminal_(terminal) {}
     void runCommand(const std::string& commandLine) override;
     void runShell() override;
-    void replaceWith(const std::string& program) override;
+    void replaceWith(const std::string& program, const Environment& settings) override;
     bool onPath(const std::string& program) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,64 @@ TEST_F(PosixFilesTest, ListsMatchingFilesByBareName) {
         SCOPED_TRACE(c.pattern);
         EXPECT_EQ(sorted(files.list(c.pattern)), c.names);
     }
+}
+
+// What is found under $XDG_RUNTIME_DIR decides whether the private directory
+// is made there or the next place ($TMPDIR) is taken.
+TEST(PosixFilesPrivateDirectory, IsTheUsersOwnAndRefusesWhatIsNot) {
+    const std::string own = "okupad-" + std::to_string(::geteuid());
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> plant;  // at the name under $XDG_RUNTIME_DIR
+        bool madeThere;
+    };
+    const std::vector<Case> cases = {
+        {"missing: made", [](const std::filesystem::path&) {}, true},
+        {"open to others: closed again", [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at);
+             ::chmod(at.c_str(), 0777);
+         }, true},
+        {"a link to a directory", [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at.string() + "-target");
+             std::filesystem::create_directory_symlink(at.string() + "-target", at);
+         }, false},
+        {"a file", [](const std::filesystem::path& at) { std::ofstream(at) << "x"; }, false},
+        {"another user's", [](const std::filesystem::path& at) {
+             std::filesystem::create_directory(at);
+             ::chmod(at.c_str(), 0700);
+             ASSERT_EQ(::chown(at.c_str(), 65534, 65534), 0);
+         }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir runtime;
+        TempDir temporary;
+        const ScopedEnv xdg("XDG_RUNTIME_DIR", runtime.path().string());
+        const ScopedEnv tmp("TMPDIR", temporary.path().string());
+        c.plant(runtime / own);
+        PosixFiles files;
+        const std::optional<std::string> made = files.privateDirectory();
+        ASSERT_TRUE(made);
+        const std::filesystem::path expected = (c.madeThere ? runtime : temporary) / own;
+        EXPECT_EQ(*made, expected.string() + "/");
+        struct stat st{};
+        ASSERT_EQ(::lstat(expected.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISDIR(st.st_mode));
+        EXPECT_EQ(st.st_mode & 07777, 0700u);
+        EXPECT_EQ(st.st_uid, ::geteuid());
+        // The work files can be made in it under the name it gives.
+        const FileHandle file = files.open(*made + "file1.BUF", FileMode::append);
+        files.close(file);
+        EXPECT_TRUE(std::filesystem::exists(expected / "file1.BUF"));
+    }
+}
+
+TEST(PosixFilesWritable, AMissingPlaceIsNoRefusal) {
+    TempDir dir;
+    PosixFiles files;
+    const std::string base = dir.path().string() + "/";
+    for (const std::string& name : {std::string{}, base, base + "NEW.OKU", base + "nodir/X.OKU", base + "nodir/"})
+        EXPECT_TRUE(files.writable(name)) << name;
 }
 
 }  // namespace

@@ -110,8 +110,9 @@ void RecordingProcesses::runShell() {
     if (failWith) throw EditorError(*failWith, 0);
 }
 
-void RecordingProcesses::replaceWith(const std::string& program) {
+void RecordingProcesses::replaceWith(const std::string& program, const Environment& settings) {
     replacements.push_back(program);
+    replacementSettings = settings;
     if (failWith) throw EditorError(*failWith, 0);
     throw ProgramEnd{0};
 }

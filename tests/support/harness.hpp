@@ -67,12 +67,13 @@ class RecordingProcesses : public Processes {
 public:
     void runCommand(const std::string& commandLine) override;
     void runShell() override;
-    void replaceWith(const std::string& program) override;
+    void replaceWith(const std::string& program, const Environment& settings) override;
     bool onPath(const std::string&) override { return programsOnPath; }
     std::vector<std::string> commands;
     bool programsOnPath = true;  // every outside program is there
     int shells = 0;
     std::vector<std::string> replacements;
+    Environment replacementSettings;  // of the last replacement
     std::optional<int> failWith;  // error code thrown by every call when set
 };
 

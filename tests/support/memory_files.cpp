@@ -85,6 +85,16 @@ void MemoryFiles::checkParent(const std::string& key) const {
     if (directories_.count(parentOf(key)) == 0) fail(err::pathNotFound);
 }
 
+void MemoryFiles::checkDirectoryWritable(const std::string& key) const {
+    if (readOnly_.count(key) != 0) fail(err::permissionDenied);
+}
+
+// Making or replacing the file of that key.
+void MemoryFiles::checkWritable(const std::string& key) const {
+    checkDirectoryWritable(parentOf(key));
+    if (readOnly_.count(key) != 0) fail(err::permissionDenied);
+}
+
 MemoryFiles::OpenFile& MemoryFiles::get(FileHandle file) {
     if (file < 1 || file > static_cast<FileHandle>(open_.size()) || !open_[file - 1]) fail(err::badFileNumber);
     return *open_[file - 1];
@@ -99,6 +109,7 @@ FileHandle MemoryFiles::open(const std::string& name, FileMode mode) {
     const StoredFile* stored = find(key);
     if (stored != nullptr && namesADirectory) fail(err::pathNotFound);
     OpenFile opened{nullptr, mode, 0, {}, {}};
+    if (mode != FileMode::read) checkWritable(key);
     if (mode == FileMode::write) {
         // A new file, which takes its name when closed.
         checkParent(key);
@@ -191,7 +202,9 @@ std::optional<FileStamp> MemoryFiles::stamp(const std::string& name) {
 void MemoryFiles::remove(const std::string& name) {
     const std::string key = resolve(name);
     if (directories_.count(key) != 0) fail(err::pathAccess);
-    if (files_.erase(key) == 0) fail(missingCode(key));
+    if (find(key) == nullptr) fail(missingCode(key));
+    checkDirectoryWritable(parentOf(key));
+    files_.erase(key);
 }
 
 void MemoryFiles::rename(const std::string& from, const std::string& to) {
@@ -201,6 +214,8 @@ void MemoryFiles::rename(const std::string& from, const std::string& to) {
     const std::string target = resolve(to);
     checkParent(target);
     if (find(target) != nullptr || directories_.count(target) != 0) fail(err::fileExists);
+    checkDirectoryWritable(parentOf(source));
+    checkDirectoryWritable(parentOf(target));
     StoredFile moved{lastComponent(to), find(source)->bytes};
     files_.erase(source);
     files_[target] = std::move(moved);
@@ -226,9 +241,30 @@ void MemoryFiles::keepCopy(const std::string& name, const std::string& copyName)
     const std::string copy = resolve(copyName);
     checkParent(copy);
     if (directories_.count(copy) != 0) fail(err::pathAccess);
+    checkDirectoryWritable(parentOf(copy));
     files_[copy] = StoredFile{lastComponent(copyName), std::make_shared<std::string>(*files_[source].bytes)};
     files_[source].name = lastComponent(name);
 }
+
+bool MemoryFiles::writable(const std::string& name) {
+    std::string key;
+    try {
+        if (!name.empty()) key = resolve(name);
+    } catch (const DosError&) {
+        return true;
+    }
+    if (name.empty() || isSeparator(name.back())) return readOnly_.count(key) == 0;
+    if (find(key) != nullptr && readOnly_.count(key) != 0) return false;
+    return readOnly_.count(parentOf(key)) == 0;
+}
+
+std::optional<std::string> MemoryFiles::privateDirectory() {
+    if (!privatePlace) return std::nullopt;
+    addDirectory(*privatePlace);
+    return privatePlace;
+}
+
+void MemoryFiles::makeReadOnly(const std::string& name) { readOnly_.insert(name.empty() ? std::string{} : resolve(name)); }
 
 void MemoryFiles::addDirectory(const std::string& name) {
     std::string key;

@@ -36,6 +36,9 @@ public:
     std::vector<std::string> list(const std::string& pattern) override;
     std::string followLinks(const std::string& name) override;  // there are no links
     void keepCopy(const std::string& name, const std::string& copyName) override;
+    bool writable(const std::string& name) override;
+    // The directory `privatePlace` names, added when missing.
+    std::optional<std::string> privateDirectory() override;
 
     // The upper-cased components of the name, joined by "\".
     std::string resolve(const std::string& name) const override;
@@ -48,6 +51,11 @@ public:
     void addDirectory(const std::string& name);
     void put(const std::string& name, const std::string& bytes);
     std::optional<std::string> contents(const std::string& name) const;
+    // A file or directory (empty: the top) that refuses writing from now on:
+    // no file is made, replaced, removed or renamed in such a directory, and
+    // such a file is not written (70).
+    void makeReadOnly(const std::string& name);
+    std::optional<std::string> privatePlace = "run\\okupad-1\\";
 
 private:
     struct StoredFile {
@@ -67,9 +75,12 @@ private:
     const StoredFile* find(const std::string& key) const;
     void checkParent(const std::string& key) const;
     int missingCode(const std::string& key) const;
+    void checkWritable(const std::string& key) const;
+    void checkDirectoryWritable(const std::string& key) const;
 
     std::map<std::string, StoredFile> files_;  // by resolved name
     std::set<std::string> directories_{""};     // by resolved name; "" is the top
+    std::set<std::string> readOnly_;            // by resolved name
     std::vector<std::optional<OpenFile>> open_;
 };
 
