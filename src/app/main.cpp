@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/editor.hpp"
+#include "core/work_files.hpp"
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
@@ -96,6 +97,7 @@ int main(int argc, char** argv) {
     try {
         runEditor(ed);
     } catch (const ProgramEnd& end) {
+        leaveWorkFiles(ed);
         sessionEnd.end();
         if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
@@ -103,6 +105,7 @@ int main(int argc, char** argv) {
         const std::string report = rescueAfterHangUp(ed);
         // The journal names the lesson, so the next start can offer the text back as it.
         if (ed.doc.revision() != ed.state.session.document.savedRevision()) (void)ed.journal.write(ed);
+        leaveWorkFiles(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 128 + hangUp.signal;
@@ -111,6 +114,7 @@ int main(int argc, char** argv) {
         const bool unsaved = !ed.state.session.document.savedAt(ed.doc.revision());
         const std::string report = unsaved ? "; " + rescueReport(rescueDocument(ed)) : "";
         if (unsaved) (void)ed.journal.write(ed);
+        leaveWorkFiles(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;

@@ -169,6 +169,9 @@ bool loadFile(Editor& ed, const std::string& name) {
     // An appended document matches no file on disk, so it stays unsaved.
     if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
+    // A hand-off's buffer file brings back the lesson its name is pending for.
+    const std::string lessonName = s.session.document.pendingName().value_or(name);
+    if (ed.openLessons.open(ed, lessonName)) s.menu.setNotice(lessonName + " is open in another okupad");
     if (cut.notLoaded > 0 || cut.shortened > 0) {
         s.menu.setNotice(cutNotice(cut));
         s.session.document.markCut(name);

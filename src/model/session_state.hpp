@@ -59,7 +59,12 @@ private:
 class WorkFiles {
 public:
     const std::string& directory() const { return directory_; }
-    std::string file1Name() const { return directory_ + "file1.BUF"; }
+    static constexpr const char* sharedFile1 = "file1.BUF";
+    // Work file 1 goes by the shared name unless another editor in the same
+    // work directory holds that one; then by a name of this editor's own.
+    std::string file1Name() const { return directory_ + file1Bare_; }
+    bool file1Shared() const { return file1Bare_ == sharedFile1; }
+    void nameFile1(std::string bareName) { file1Bare_ = std::move(bareName); }
     std::string file2Name() const { return directory_ + "file2.BUF"; }
     void useDirectory(std::string directory) { directory_ = std::move(directory); }
 
@@ -70,6 +75,7 @@ public:
 
 private:
     std::string directory_;
+    std::string file1Bare_ = sharedFile1;
     std::optional<FileHandle> file1_;
 };
 

@@ -230,6 +230,11 @@ void MemoryFiles::keepCopy(const std::string& name, const std::string& copyName)
     files_[source].name = lastComponent(name);
 }
 
+std::string MemoryFiles::runtimeDirectory() {
+    addDirectory("RUN");
+    return "RUN\\";
+}
+
 void MemoryFiles::addDirectory(const std::string& name) {
     std::string key;
     for (const std::string& part : componentsOf(name)) {
