@@ -73,12 +73,21 @@ bool OpenLessons::openElsewhere(Editor& ed, const std::string& path) const {
     } catch (const DosError&) {
         return false;
     }
+    bool elsewhere = false;
     for (const std::string& bare : notes) {
         std::optional<Note> note = readNote(ed.files, directory + bare);
-        if (note && note->processId != self && note->path == path && ed.files.processRunning(note->processId))
-            return true;
+        if (!note || note->processId == self) continue;
+        if (!ed.files.processRunning(note->processId)) {
+            // Left by an editor killed outright: no one else clears it.
+            try {
+                ed.files.remove(directory + bare);
+            } catch (const DosError&) {
+            }
+        } else if (note->path == path) {
+            elsewhere = true;
+        }
     }
-    return false;
+    return elsewhere;
 }
 
 bool OpenLessons::open(Editor& ed, const std::string& name) {

@@ -2,7 +2,10 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -101,15 +104,23 @@ TEST_F(TwoEditors, TheSecondIsToldAsksOnceBeforeSavingAndLeavesTheFirstOnesFiles
 // Whether an editor on the lesson is still there decides: one that ended,
 // cleanly or killed outright, is no longer named.
 TEST_F(TwoEditors, AnEditorThatEndedIsNoLongerNamed) {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::filesystem::path notes = runtime != nullptr && *runtime == '/'
+                                            ? std::filesystem::path(runtime) / "okupad"
+                                            : std::filesystem::path("/tmp/okupad-" + std::to_string(::geteuid()));
+    std::filesystem::path killedNote;
     {
         TmuxSession killed(dir.path(), editorBinary() + " LESSON1");
         ASSERT_TRUE(killed.waitForText("<LESSON1.OKU>"));
+        killedNote = notes / ("okupad-" + std::to_string(killed.editorPid()) + ".open");
+        EXPECT_TRUE(std::filesystem::exists(killedNote));
         ASSERT_EQ(::kill(killed.editorPid(), SIGKILL), 0);
         ASSERT_TRUE(killed.waitFor([&](const std::vector<std::string>&) { return killed.paneDead(); }));
     }
     {
         TmuxSession ended(dir.path(), editorBinary() + " LESSON1");
         ASSERT_TRUE(ended.waitForText("<LESSON1.OKU>"));
+        EXPECT_FALSE(std::filesystem::exists(killedNote)) << "a note no running editor owns is cleared";
         EXPECT_EQ(ended.screen()[24].find("open in another"), std::string::npos) << ended.screen()[24];
         EXPECT_TRUE(dir.exists("file1.BUF"));
         EXPECT_FALSE(dir.exists("file1-" + std::to_string(ended.editorPid()) + ".BUF"));
