@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Measures what a terminal editor costs an author at the keyboard: bytes sent
 to the terminal per key, key-to-last-byte latency, start-up time with a
-1500-line lesson, CPU while idle and per key, and peak memory. Runs okupad and
+1500-line lesson, CPU and writes while idle, CPU per key, peak memory and
+okupad's own journal write. Runs okupad and
 whichever peer editors are installed (nano, vim, joe, micro) on an 80 x 25
 pseudo-terminal, side by side.
 
@@ -53,6 +54,8 @@ SEED = 1500
 # The long lesson the typing scenarios run on: below the 1500 lines okupad
 # holds, so that the lines typing adds are not refused.
 TYPING_LINES = 1400
+# Longer than okupad's journal waits after a change before it writes.
+JOURNAL_PAUSE = 1.5
 
 
 def make_lesson(lines=1500, seed=SEED):
@@ -398,14 +401,26 @@ class Session:
             pass
         return None
 
+    def writes(self):
+        """Write calls made so far (to files and to the terminal alike)."""
+        try:
+            with open(f"/proc/{self.pid}/io") as f:
+                for line in f:
+                    if line.startswith("syscw:"):
+                        return int(line.split()[1])
+        except (OSError, ValueError):
+            pass
+        return None
+
     def idle(self, seconds):
-        """CPU seconds used while nothing is typed for `seconds`."""
-        before = self.cpu()
+        """CPU seconds used and write calls made while nothing is typed for `seconds`."""
+        before, written = self.cpu(), self.writes()
         end = time.perf_counter() + seconds
         while self.alive and time.perf_counter() < end:
             self._read(end - time.perf_counter())
-        after = self.cpu()
-        return None if before is None or after is None else after - before
+        after, written_after = self.cpu(), self.writes()
+        return (None if before is None or after is None else after - before,
+                None if written is None or written_after is None else written_after - written)
 
     def close(self):
         try:
@@ -514,7 +529,7 @@ class Bench:
         fig["startup_ms"] = None if startup is None else startup * 1000
         rss = session.peak_memory_kb()
         fig["rss_startup_mb"] = rss / 1024 if rss else None
-        fig["idle_cpu_s"] = session.idle(self.args.idle)
+        fig["idle_cpu_s"], fig["idle_writes"] = session.idle(self.args.idle)
         if startup is None:
             fig["notes"].append("no lesson on the first screen")
         else:
@@ -618,6 +633,10 @@ class Bench:
             fig["typeover_bytes_per_key"] = statistics.mean(b for b, _ in record)
             limit_of("typeover_bytes_per_key", session.limits[limits:])
             fig["typeover_ms"] = median_ms(record)
+            # Changed text, then a pause past okupad's journal second (its one
+            # write falls in it): from then on nothing more is written.
+            session.idle(JOURNAL_PAUSE)
+            _, fig["idle_changed_writes"] = session.idle(self.args.idle)
         else:
             fig["notes"].append("typing on an empty row did not show the text")
         self.finish(session, work)
@@ -740,6 +759,10 @@ class Bench:
                 fig["notes"].append("%d lines: the fill did not change the text" % size)
             self.finish(session, work)
 
+            fig["journal_%d" % size] = self.journal_write(lesson)
+            if os.path.isdir("/dev/shm"):
+                fig["journal_memory_%d" % size] = self.journal_write(lesson, "/dev/shm")
+
             # Typing needs room to grow: a full document refuses new lines.
             typed = min(size, TYPING_LINES)
             self.undo_session(profile, lesson if typed == size else make_lesson(typed)[0], typed, fig)
@@ -755,6 +778,27 @@ class Bench:
             self.finish(session, work)
         return fig
 
+
+    def journal_write(self, lesson, memory=None):
+        """One write of okupad's recovery journal holding the lesson (ms,
+        median), from the small program built beside okupad: in a work
+        directory like the other scenarios' (its flush to the disk included),
+        or in the memory file system `memory`, where only the editor's own
+        work counts."""
+        program = os.path.join(os.path.dirname(os.path.abspath(self.args.okupad)), "okupad-journal-bench")
+        if not os.access(program, os.X_OK):
+            return None
+        work = self.directory([("LESSON.OKU", lesson)])
+        place = tempfile.mkdtemp(prefix="okubench-", dir=memory) if memory else work
+        try:
+            out = subprocess.run([program, os.path.join(work, "LESSON.OKU"), place, "50"],
+                                 capture_output=True, text=True, timeout=60).stdout
+            return float(out.split("median ")[1].split()[0])
+        except (subprocess.SubprocessError, IndexError, ValueError):
+            return None
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+            shutil.rmtree(place, ignore_errors=True)
 
     def undo_session(self, profile, lesson, size, fig):
         """A session that types, deletes, replaces and fills, then types on an
@@ -868,6 +912,8 @@ FIGURES = [
     ("save_ms", "saving the lesson (ms)", "%.2f", [("peer", "vim", 1.2)]),
     ("startup_ms", "start-up, 1500-line lesson (ms)", "%.2f", [("peer", "before", 1.0)]),
     ("idle_cpu_s", "idle CPU over 3 s (s)", "%.2f", [("max", 0.0)]),
+    ("idle_writes", "writes while idle, text unchanged", "%.0f", [("max", 0)]),
+    ("idle_changed_writes", "writes while idle after a change", "%.0f", [("max", 0)]),
     ("cpu_ms_per_key", "CPU per key (ms)", "%.3f", [("peer", "before", 1.0)]),
     ("rss_startup_mb", "resident memory after start-up (MB)", "%.2f", [("peer", "nano", 0.9)]),
     ("peak_rss_mb", "peak resident memory, all scenarios (MB)", "%.2f", [("peer", "nano", 0.9)]),
@@ -884,6 +930,8 @@ SCALING = [
     ("F5 list of 20 / 2000 files (ms)", "f5_%d", (20, 2000), [("max", 2.0)]),
     ("typing with the undo history full (ms)", "undo_typing_%d", (100, TYPING_LINES), []),
     ("memory the undo history adds (MB)", "undo_rss_%d", (100, TYPING_LINES), [("max", 1.0)]),
+    ("one journal write (ms)", "journal_%d", (100, 1500), [("max", 2.0)]),
+    ("  without the flush to disk (ms)", "journal_memory_%d", (100, 1500), [("max", 2.0)]),
 ]
 
 

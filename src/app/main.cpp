@@ -6,6 +6,7 @@
 
 #include "core/editor.hpp"
 #include "model/document.hpp"
+#include "core/work_files.hpp"
 #include "app/main_loop.hpp"
 #include "app/startup.hpp"
 #include "app/error_recovery.hpp"
@@ -106,6 +107,7 @@ int main(int argc, char** argv) {
     try {
         runEditor(ed);
     } catch (const ProgramEnd& end) {
+        leaveWorkFiles(ed);
         sessionEnd.end();
         if (!end.report.empty()) std::fprintf(stderr, "okupad: %s\n", end.report.c_str());
         return end.status;
@@ -113,6 +115,7 @@ int main(int argc, char** argv) {
         const std::string report = rescueBeforeEnding(ed);
         // The journal names the lesson, so the next start can offer the text back as it.
         if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
+        leaveWorkFiles(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
         return 128 + hangUp.signal;
@@ -122,6 +125,7 @@ int main(int argc, char** argv) {
         std::string report = rescueBeforeEnding(ed);
         if (!report.empty()) report.insert(0, "; ");
         if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
+        leaveWorkFiles(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
         return 1;

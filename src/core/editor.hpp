@@ -12,6 +12,7 @@
 #include "platform/sound.hpp"
 #include "platform/console.hpp"
 #include "core/journal.hpp"
+#include "core/open_lessons.hpp"
 #include "core/screen_picture.hpp"
 #include "core/typed_row.hpp"
 
@@ -27,6 +28,7 @@ struct Editor {
     ScreenPicture picture;
     UndoHistory history;
     Journal journal;
+    OpenLessons openLessons;
     Console& console;
     Keyboard& keyboard;
     Files& files;

@@ -6,20 +6,53 @@
 
 namespace okupad {
 
+namespace {
+
+// Another editor holds the file open as its work file.
+bool heldByAnother(Files& files, const std::string& name) {
+    if (!files.exists(name)) return false;
+    try {
+        const FileHandle probe = files.open(name, FileMode::read);
+        const bool held = !files.hold(probe);
+        files.close(probe);
+        return held;
+    } catch (const DosError&) {
+        return false;
+    }
+}
+
+void removeQuietly(Files& files, const std::string& name) {
+    // Looked for first: a failure thrown at start-up costs more than the look.
+    if (!files.exists(name)) return;
+    try {
+        files.remove(name);
+    } catch (const DosError&) {
+    }
+}
+
+}  // namespace
+
 void createWorkFile(Editor& ed, bool startFileFollows) {
     WorkFiles& work = ed.state.session.work;
     if (!startFileFollows) useTextColours(ed);
-    // Looked for first: a failure thrown at start-up costs more than the look.
-    const std::string name = work.file1Name();
-    if (ed.files.exists(name)) {
-        try {
-            ed.files.remove(name);
-        } catch (const DosError&) {
-        }
-    }
+    // Closed first: this editor's own hold must not count as another's.
     closeAllFiles(ed);
+    if (!work.file1Shared()) removeQuietly(ed.files, work.file1Name());
+    work.nameFile1(WorkFiles::sharedFile1);
+    if (heldByAnother(ed.files, work.file1Name()))
+        work.nameFile1("file1-" + std::to_string(ed.files.processId()) + ".BUF");
+    removeQuietly(ed.files, work.file1Name());
     StepReference creating(ed, ref::createWorkFile);
-    work.openedFile1(ed.files.open(name, FileMode::append));
+    const FileHandle file = ed.files.open(work.file1Name(), FileMode::append);
+    work.openedFile1(file);
+    (void)ed.files.hold(file);
+}
+
+void leaveWorkFiles(Editor& ed) {
+    WorkFiles& work = ed.state.session.work;
+    closeAllFiles(ed);
+    if (!work.file1Shared()) removeQuietly(ed.files, work.file1Name());
+    ed.openLessons.close(ed);
 }
 
 void closeQuietly(Editor& ed, std::optional<FileHandle> file) {

@@ -179,6 +179,9 @@ bool loadFile(Editor& ed, const std::string& name) {
     if (intoEmpty) s.session.document.markSaved(ed.doc.revision());
     redrawWindow(ed);
     if (cut.notLoaded > 0 || cut.shortened > 0) s.session.document.markCut(name);
+    // A hand-off's buffer file brings back the lesson its name is pending for.
+    const std::string lessonName = s.session.document.pendingName().value_or(name);
+    if (ed.openLessons.open(ed, lessonName)) s.menu.addNotice(lessonName + " is open in another okupad");
     if (std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.addNotice(std::move(notice));
     if (!ed.files.writable(ed.files.followLinks(name))) s.menu.addNotice(name + " is read-only");
     return true;

@@ -105,6 +105,11 @@ ResumePoint saveCommand(Editor& ed) {
     // replacing it would lose that text unless the author means to.
     if (replace && changedSinceKnown(ed, name) && !askYesNo(ed, name + " changed on disk. Replace"))
         return ResumePoint::redisplayStatus;
+    // Another editor has the lesson open: its next save would replace this one.
+    if (replace && ed.openLessons.saveAsks(ed, name)) {
+        if (!askYesNo(ed, name + " is open in another okupad. Replace")) return ResumePoint::redisplayStatus;
+        ed.openLessons.agreeToSave(ed, name);
+    }
     // A declined replace leaves the document untitled.
     s.session.document.rename(name);
     if (name.empty()) return ResumePoint::redisplayStatus;
@@ -123,6 +128,7 @@ ResumePoint saveCommand(Editor& ed) {
     writeLessonFile(ed.files, target, ed.doc);
     s.session.document.markSaved(ed.doc.revision());
     rememberFile(ed, name);
+    (void)ed.openLessons.open(ed, name);
 
     if (quitAfterSave) {
         con.clear();

@@ -61,9 +61,14 @@ private:
 class WorkFiles {
 public:
     const std::string& directory() const { return directory_; }
+    static constexpr const char* sharedFile1 = "file1.BUF";
     const std::string& filesDirectory() const { return filesDirectory_ ? *filesDirectory_ : directory_; }
     bool filesMoved() const { return filesDirectory_.has_value(); }
-    std::string file1Name() const { return filesDirectory() + "file1.BUF"; }
+    // Work file 1 goes by the shared name unless another editor in the same
+    // work directory holds that one; then by a name of this editor's own.
+    std::string file1Name() const { return filesDirectory() + file1Bare_; }
+    bool file1Shared() const { return file1Bare_ == sharedFile1; }
+    void nameFile1(std::string bareName) { file1Bare_ = std::move(bareName); }
     std::string file2Name() const { return filesDirectory() + "file2.BUF"; }
     // A new work directory has the work files in it again.
     void useDirectory(std::string directory) {
@@ -80,6 +85,7 @@ public:
 private:
     std::string directory_;
     std::optional<std::string> filesDirectory_;
+    std::string file1Bare_ = sharedFile1;
     std::optional<FileHandle> file1_;
 };
 

@@ -98,6 +98,14 @@ public:
     virtual int processId() const = 0;
     virtual bool processRunning(int id) const = 0;
 
+    // Takes this process's hold of the open file without waiting: false when
+    // another holds it. Where holds are not kept, every take succeeds.
+    virtual bool hold(FileHandle file) = 0;
+    // A directory only this user may use, shared by every editor this user
+    // runs on this machine, with a trailing separator; made when missing.
+    // Throws when there is none that only this user may use.
+    virtual std::string runtimeDirectory() = 0;
+
     static constexpr int maxOpenFiles = 15;
 
 protected:

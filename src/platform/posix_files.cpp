@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -409,6 +410,27 @@ int PosixFiles::processId() const { return static_cast<int>(::getpid()); }
 bool PosixFiles::processRunning(int id) const {
     if (id <= 0) return false;
     return ::kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM;
+}
+
+bool PosixFiles::hold(FileHandle file) {
+    const OpenFile& f = get(file);
+    if (::flock(f.fd, LOCK_EX | LOCK_NB) == 0) return true;
+    return errno != EWOULDBLOCK;
+}
+
+std::string PosixFiles::runtimeDirectory() {
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const std::string directory = runtime != nullptr && *runtime == '/'
+                                      ? std::string(runtime) + "/okupad"
+                                      : "/tmp/okupad-" + std::to_string(::geteuid());
+    if (::mkdir(directory.c_str(), S_IRWXU) != 0 && errno != EEXIST) fail(codeFor(errno));
+    // Anyone could have made it first in /tmp: only a directory of this
+    // user's own that no one else may enter will do.
+    struct stat info {};
+    if (::lstat(directory.c_str(), &info) != 0) fail(codeFor(errno));
+    if (!S_ISDIR(info.st_mode) || info.st_uid != ::geteuid() || (info.st_mode & (S_IRWXG | S_IRWXO)) != 0)
+        fail(err::pathAccess);
+    return directory + "/";
 }
 
 // This class's own files: a derived class is already gone here.

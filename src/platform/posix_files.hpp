@@ -40,6 +40,9 @@ public:
 
     std::string resolve(const std::string& name) const override;
     int processId() const override;
+    bool hold(FileHandle file) override;
+    // $XDG_RUNTIME_DIR/okupad/, else /tmp/okupad-UID/.
+    std::string runtimeDirectory() override;
     bool processRunning(int id) const override;
 
 private:

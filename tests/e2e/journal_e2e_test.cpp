@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/child_process.hpp"
 #include "support/harness.hpp"
 #include "support/tmux_session.hpp"
 
@@ -68,6 +70,47 @@ TEST_F(KillNine, TheNextStartRecoversTheTextOnTheScreen) {
     ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return dir.exists("LESSON1.BAK"); }));
     EXPECT_EQ(dir.read("LESSON1.OKU"), "saved one\r\nnew pasted line\r\ntyped lastsaved two\r\nsaved three\r\n");
     EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return noJournalLeft(); }));
+}
+
+// A work directory on a small disk that is full: the journal cannot be
+// written, row 25 says so once, and typing goes on; once there is room the
+// journal catches up with all of it.
+TEST(FullWorkDisk, EditingGoesOnAndRow25SaysOnceThatTheJournalCannotBeWritten) {
+    if (!tmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
+    WorkDirectory dir;
+    std::filesystem::create_directory(dir / "small");
+    SmallDisk disk((dir / "small").string(), 64);
+    if (disk.refused()) GTEST_SKIP() << *disk.refused();
+    const std::filesystem::path work = dir / "small";
+    std::ofstream(work / "LESSON1.OKU", std::ios::binary) << "saved line\r\n";
+    {
+        std::ofstream filler(work / "filler", std::ios::binary);
+        const std::string block(1024, 'x');
+        for (int i = 0; i < 128 && filler.write(block.data(), block.size()); ++i) filler.flush();
+    }
+    TmuxSession tmux(work, editorBinary() + " LESSON1");
+    ASSERT_TRUE(tmux.waitForText("<LESSON1.OKU>")) << tmux.tmux("capture-pane -p");
+    tmux.type("one ");
+    ASSERT_TRUE(tmux.waitForText("cannot be written")) << tmux.tmux("capture-pane -p");
+    tmux.type("two ");
+    ASSERT_TRUE(tmux.waitForText("one two saved line"));
+    ASSERT_TRUE(tmux.waitFor([](const std::vector<std::string>& rows) {
+        return rows[24].find("cannot be written") == std::string::npos;
+    })) << "typing goes on past the notice";
+    // Past the journal's second, with the text changed again: no second notice.
+    EXPECT_FALSE(tmux.waitFor([](const std::vector<std::string>& rows) {
+        return rows[24].find("cannot be written") != std::string::npos;
+    }, std::chrono::milliseconds(2500)));
+
+    std::filesystem::remove(work / "filler");
+    tmux.type("three");
+    const std::string journal = "okupad-" + std::to_string(tmux.editorPid()) + ".jnl";
+    EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) {
+        std::ifstream in(work / journal, std::ios::binary);
+        const std::string held((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return held.find("one two threesaved line") != std::string::npos;
+    })) << tmux.tmux("capture-pane -p");
+    EXPECT_EQ(tmux.screen()[24].find("cannot be written"), std::string::npos);
 }
 
 }  // namespace

@@ -266,6 +266,11 @@ std::optional<std::string> MemoryFiles::privateDirectory() {
 
 void MemoryFiles::makeReadOnly(const std::string& name) { readOnly_.insert(name.empty() ? std::string{} : resolve(name)); }
 
+std::string MemoryFiles::runtimeDirectory() {
+    addDirectory("RUN");
+    return "RUN\\";
+}
+
 void MemoryFiles::addDirectory(const std::string& name) {
     std::string key;
     for (const std::string& part : componentsOf(name)) {

@@ -45,6 +45,9 @@ public:
     // One editor, and no other process.
     int processId() const override { return 1; }
     bool processRunning(int id) const override { return id == 1; }
+    bool hold(FileHandle) override { return true; }
+    // "RUN\", made on first use.
+    std::string runtimeDirectory() override;
 
     // Setting up and looking: a directory with its parents, a file with its
     // directories, and a file's bytes (nothing when there is no such file).
