@@ -93,12 +93,7 @@ std::optional<JournalRecord> readJournalFile(Files& files, const std::string& na
         files.close(*file);
         return record;
     } catch (const DosError&) {
-        if (file) {
-            try {
-                files.close(*file);
-            } catch (const DosError&) {
-            }
-        }
+        closeQuietly(files, file);
         return std::nullopt;
     }
 }

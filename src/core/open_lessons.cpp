@@ -43,12 +43,7 @@ std::optional<Note> readNote(Files& files, const std::string& name) {
         if (!known || error != std::errc() || end != id.data() + id.size()) return std::nullopt;
         return note;
     } catch (const DosError&) {
-        if (file) {
-            try {
-                files.close(*file);
-            } catch (const DosError&) {
-            }
-        }
+        closeQuietly(files, file);
         return std::nullopt;
     }
 }

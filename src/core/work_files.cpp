@@ -55,14 +55,6 @@ void leaveWorkFiles(Editor& ed) {
     ed.openLessons.close(ed);
 }
 
-void closeQuietly(Editor& ed, std::optional<FileHandle> file) {
-    if (!file) return;
-    try {
-        ed.files.close(*file);
-    } catch (const DosError&) {
-    }
-}
-
 void closeAllFiles(Editor& ed) {
     ed.files.closeAll();
     ed.state.session.work.releaseFile1();

@@ -15,7 +15,5 @@ void createWorkFile(Editor& ed, bool startFileFollows = false);
 void leaveWorkFiles(Editor& ed);
 // Closes every open file (failures ignored) and forgets the handles kept in the state.
 void closeAllFiles(Editor& ed);
-// Closes the file, if there is one, ignoring a failure.
-void closeQuietly(Editor& ed, std::optional<FileHandle> file);
 
 }  // namespace okupad

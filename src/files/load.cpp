@@ -190,25 +190,25 @@ bool loadFile(Editor& ed, const std::string& name) {
 std::optional<LessonForm> openLessonFile(Editor& ed, const std::string& name) {
     OpenLesson& lesson = ed.state.session.lesson;
     if (name.empty()) return std::nullopt;
-    closeQuietly(ed, lesson.discard());
+    closeQuietly(ed.files, lesson.discard());
     try {
         FileHandle file = ed.files.open(name, FileMode::read);
         std::string first;
         try {
             first = ed.files.readLine(file, lessonReadLimit);
         } catch (const DosError&) {
-            closeQuietly(ed, file);
+            closeQuietly(ed.files, file);
             throw;
         }
         if (isProtectionHeader(first)) {
             lesson.opened(file, true);
             return LessonForm{headerKey(first)};
         }
-        closeQuietly(ed, file);
+        closeQuietly(ed.files, file);
         lesson.opened(ed.files.open(name, FileMode::read), false);
         return LessonForm{};
     } catch (const DosError&) {
-        closeQuietly(ed, lesson.release());
+        closeQuietly(ed.files, lesson.release());
         return std::nullopt;
     }
 }
@@ -222,15 +222,15 @@ bool looksLikeUtf8File(Editor& ed, const std::string& name) {
             const std::string line = ed.files.readLine(*file, lessonReadLimit);
             if (std::all_of(line.begin(), line.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) continue;
             if (!looksLikeUtf8(line)) {
-                closeQuietly(ed, file);
+                closeQuietly(ed.files, file);
                 return false;
             }
             wide = true;
         }
-        closeQuietly(ed, file);
+        closeQuietly(ed.files, file);
         return wide;
     } catch (const DosError&) {
-        closeQuietly(ed, file);
+        closeQuietly(ed.files, file);
         return false;
     }
 }
@@ -268,7 +268,7 @@ LoadCut readLessonLines(Editor& ed, const LessonForm& form) {
         ed.files.readLine(file, lessonReadLimit);
         ++cut.notLoaded;
     }
-    closeQuietly(ed, ed.state.session.lesson.release());
+    closeQuietly(ed.files, ed.state.session.lesson.release());
     return cut;
 }
 

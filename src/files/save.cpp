@@ -123,7 +123,7 @@ ResumePoint saveCommand(Editor& ed) {
         step.next(ref::saveBackup);
         makeBackup(ed, target);
     }
-    closeQuietly(ed, s.session.work.releaseFile1());
+    closeQuietly(ed.files, s.session.work.releaseFile1());
     step.next(ref::saveWrite);
     writeLessonFile(ed.files, target, ed.doc);
     s.session.document.markSaved(ed.doc.revision());

@@ -24,6 +24,8 @@ Utf8Char readUtf8Char(std::string_view bytes);
 // Whether the bytes are UTF-8 throughout and hold at least one character of
 // two bytes or more; plain ASCII is not taken for UTF-8.
 bool looksLikeUtf8(std::string_view bytes);
+// The UTF-8 bytes of a code point, appended to `out`.
+void appendUtf8(std::string& out, char32_t ch);
 
 // A character in code page 437: its own code, else the plain form of a
 // typographic character (curly quotes straight, dashes "-", the ellipsis

@@ -43,4 +43,12 @@ bool wildcardMatch(std::string_view pattern, std::string_view name) {
     return p == pattern.size();
 }
 
+void closeQuietly(Files& files, std::optional<FileHandle> file) {
+    if (!file) return;
+    try {
+        files.close(*file);
+    } catch (const DosError&) {
+    }
+}
+
 }  // namespace okupad

@@ -122,5 +122,7 @@ protected:
 // How list() matches a bare name: "*" stands for any run of characters, "?"
 // for any one character, letters match in either case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
+// Closes the file, if there is one, ignoring a failure.
+void closeQuietly(Files& files, std::optional<FileHandle> file);
 
 }  // namespace okupad

@@ -11,16 +11,7 @@ namespace {
 
 std::string utf8(char32_t ch) {
     std::string out;
-    if (ch < 0x80) {
-        out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-        out += static_cast<char>(0xc0 | (ch >> 6));
-        out += static_cast<char>(0x80 | (ch & 0x3f));
-    } else {
-        out += static_cast<char>(0xe0 | (ch >> 12));
-        out += static_cast<char>(0x80 | ((ch >> 6) & 0x3f));
-        out += static_cast<char>(0x80 | (ch & 0x3f));
-    }
+    appendUtf8(out, ch);
     return out;
 }
 
