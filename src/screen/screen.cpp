@@ -75,12 +75,12 @@ void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
         // A name that fits between the figures and the block note is centred;
         // a longer one shows its end there.
         constexpr auto room = static_cast<std::size_t>(blockNoteColumn - longNameColumn);
-        if (c.documentName.size() + 2 <= room) {
-            int col = roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2);
-            writeAt(ed, 1, col, "<" + std::string(c.documentName) + ">");
-        } else {
-            writeAt(ed, 1, longNameColumn, "<" + nameEnd(c.documentName, room - 2) + ">");
-        }
+        const bool fits = c.documentName.size() + 2 <= room;
+        std::string shown = "<";
+        shown += fits ? std::string(c.documentName) : nameEnd(c.documentName, room - 2);
+        shown += '>';
+        const int col = fits ? roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2) : longNameColumn;
+        writeAt(ed, 1, col, shown);
     }
     if (!c.blockStatus.empty()) writeAt(ed, 1, blockNoteColumn, c.blockStatus);
     if (c.endMarker) {
