@@ -36,6 +36,11 @@ const std::string& captureRow(Editor& ed) {
     return ed.typedRow.capture(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
 }
 
+int capturedLength(const Editor& ed) {
+    const Window& w = ed.state.window;
+    return TypedRow::length(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
+}
+
 void commitRow(Editor& ed) {
     EditorState& s = ed.state;
     const Window& w = s.window;
