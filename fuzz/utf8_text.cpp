@@ -13,7 +13,7 @@ namespace {
 
 std::string encoded(char32_t ch) {
     std::string out;
-    appendUtf8(out, ch);
+    okupad::appendUtf8(out, ch);
     return out;
 }
 

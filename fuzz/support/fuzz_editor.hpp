@@ -34,6 +34,7 @@ public:
     std::string takePaste() override { return {}; }
     okupad::MouseReport takeMouse() override { return {}; }
     bool keyWaiting(std::chrono::milliseconds timeout) override;
+    bool keyQueued() const override { return !rest_.empty(); }
     std::function<void()> beforeKey;
 
 private:

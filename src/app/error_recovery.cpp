@@ -97,7 +97,7 @@ std::optional<std::string> rescueDocument(Editor& ed) {
     const bool empty = ed.doc.lastLine() == 0;
     auto mayReplace = [&](const std::string& name) { return !empty && knownAndUnchanged(ed, name); };
     for (const std::string& directory : rescueDirectories(ed.files, ed.state.session.work.directory())) {
-        const std::optional<std::string> name = freeRescueName(ed.files, directory, mayReplace);
+        std::optional<std::string> name = freeRescueName(ed.files, directory, mayReplace);
         if (!name) continue;
         try {
             writeLessonFile(ed.files, *name, ed.doc);

@@ -40,7 +40,7 @@ void markSecondCorner(Editor& ed) {
     if (s.block.finishMark(ed.state.window.cursorLine(), s.window.cursorCol(), maxCopyLines)) showCutWarning(ed);
     const BlockState& block = s.block;
     const int count = block.lineCount();
-    const auto width = static_cast<std::size_t>(block.lastCol() - block.firstCol() + 1);
+    const auto width = static_cast<std::size_t>(block.lastCol()) - static_cast<std::size_t>(block.firstCol()) + 1;
     auto from = static_cast<std::size_t>(block.firstCol() - 1);
     s.copyBuffer.assign(count, {});
     for (int j = 0; j < count; ++j) {

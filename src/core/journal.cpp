@@ -1,5 +1,6 @@
 #include "core/journal.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <ctime>
 
@@ -42,8 +43,8 @@ std::string journalName(const std::string& workDirectory, int processId) {
 }
 
 std::vector<std::string> journalsIn(Files& files, const std::string& workDirectory) {
-    std::vector<std::string> names;
-    for (const std::string& bare : files.list(workDirectory + "okupad-*.jnl")) names.push_back(workDirectory + bare);
+    std::vector<std::string> names = files.list(workDirectory + "okupad-*.jnl");
+    std::transform(names.begin(), names.end(), names.begin(), [&](const std::string& bare) { return workDirectory + bare; });
     return names;
 }
 

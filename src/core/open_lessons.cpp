@@ -128,6 +128,6 @@ bool OpenLessons::saveAsks(Editor& ed, const std::string& name) const {
     return path && path != agreed_ && openElsewhere(ed, *path);
 }
 
-void OpenLessons::agreeToSave(Editor& ed, const std::string& name) { agreed_ = pathOf(ed.files, name); }
+void OpenLessons::agreeToSave(const Editor& ed, const std::string& name) { agreed_ = pathOf(ed.files, name); }
 
 }  // namespace okupad

@@ -21,7 +21,7 @@ public:
     // Whether a save over the named file asks first: another running editor
     // has it open and no save over it was agreed to since it was opened.
     bool saveAsks(Editor& ed, const std::string& name) const;
-    void agreeToSave(Editor& ed, const std::string& name);
+    void agreeToSave(const Editor& ed, const std::string& name);
 
 private:
     std::optional<std::string> noteName(Editor& ed) const;

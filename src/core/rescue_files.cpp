@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 
 #include "platform/dos_error.hpp"
 
@@ -56,9 +57,11 @@ bool isWaitingRescue(Files& files, const std::string& name) {
 
 std::vector<std::string> waitingRescues(Files& files, const std::string& workDirectory) {
     std::vector<std::string> waiting;
-    for (const std::string& directory : rescueDirectories(files, workDirectory))
-        for (const std::string& name : rescueNames(directory))
-            if (isWaitingRescue(files, name)) waiting.push_back(name);
+    for (const std::string& directory : rescueDirectories(files, workDirectory)) {
+        const std::vector<std::string> names = rescueNames(directory);
+        std::copy_if(names.begin(), names.end(), std::back_inserter(waiting),
+                     [&files](const std::string& name) { return isWaitingRescue(files, name); });
+    }
     return waiting;
 }
 

@@ -19,6 +19,18 @@ const std::string& TypedRow::capture(const Console& console, int row, const Docu
     return text_;
 }
 
+int TypedRow::length(const Console& console, int row, const Document& doc, int line) {
+    const std::string& stored = doc.line(line);
+    if (stored.size() > cells) {
+        const std::size_t last = stored.find_last_not_of(' ');
+        if (last != std::string::npos && last >= cells) return static_cast<int>(last) + 1;
+    }
+    const auto& shown = console.rowCells(std::clamp(row, 1, Console::rows));
+    int n = cells;
+    while (n > 0 && shown[static_cast<std::size_t>(n - 1)].ch == ' ') --n;
+    return n;
+}
+
 TypedRow::Stored TypedRow::store(const Console& console, int row, Document& doc, int line) {
     capture(console, row, doc, line);
     if (line < 1) {

@@ -24,6 +24,9 @@ public:
     // line, whose end stays the end of the typed row.
     const std::string& capture(const Console& console, int row, const Document& doc, int line);
     const std::string& text() const { return text_; }
+    // The length capture() would give without its trailing blanks, found
+    // without copying the row.
+    static int length(const Console& console, int row, const Document& doc, int line);
 
     enum class Stored { notTyped, aboveTheText, line, lineAtNewEnd };
     // Captures `row` and stores it, without its trailing blanks, as document

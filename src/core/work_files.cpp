@@ -49,7 +49,7 @@ void createWorkFile(Editor& ed, bool startFileFollows) {
 }
 
 void leaveWorkFiles(Editor& ed) {
-    WorkFiles& work = ed.state.session.work;
+    const WorkFiles& work = ed.state.session.work;
     closeAllFiles(ed);
     if (!work.file1Shared()) removeQuietly(ed.files, work.file1Name());
     ed.openLessons.close(ed);

@@ -122,16 +122,23 @@ bool roomForTypedCharacter(Editor& ed) {
 
 InsertOutcome insertCharacter(Editor& ed, PcKey key) {
     EditorState& s = ed.state;
-    // Views into the captured row: the common cases, typing at or inside the
-    // text and every key refused in a full document, copy nothing.
-    const std::string& cells = captureRow(ed);
-    std::string_view text = cells;
-    text = text.substr(0, text.find_last_not_of(' ') + 1);
-    int len = static_cast<int>(text.size());
+    // Typing after the text, and a row that would overflow into a full
+    // document, need no copy of the row.
+    const int len = capturedLength(ed);
     if (len < s.window.cursorCol()) return InsertOutcome::typeOver;
+    const bool overflows = len + 1 >= s.layout.lineLength;
+    // A merge with the line below needs the fewest lines.
+    const int fewestNeeded = std::max(ed.doc.lastLine(), ed.state.window.cursorLine() + 1);
+    if (overflows && fewestNeeded > Document::maxLines) {
+        roomForLines(ed, fewestNeeded);
+        return InsertOutcome::handled;
+    }
+    // Views into the captured row: typing inside the text copies nothing.
+    const std::string& cells = captureRow(ed);
+    const std::string_view text = std::string_view(cells).substr(0, static_cast<std::size_t>(len));
     const std::string_view tail = text.substr(static_cast<std::size_t>(s.window.cursorCol() - 1));
     int tailLength = static_cast<int>(tail.size());
-    if (len + 1 < s.layout.lineLength) {
+    if (!overflows) {
         writeAt(ed, s.window.cursorRow(), s.window.cursorCol(), key.bytes());
         ed.console.write(tail);
         s.window.setCursorCol(Col(s.window.cursorCol() + 1));

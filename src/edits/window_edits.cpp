@@ -37,6 +37,11 @@ const std::string& captureRow(Editor& ed) {
     return ed.typedRow.capture(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
 }
 
+int capturedLength(const Editor& ed) {
+    const Window& w = ed.state.window;
+    return TypedRow::length(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
+}
+
 namespace {
 
 bool commitTyped(Editor& ed) {

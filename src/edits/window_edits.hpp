@@ -18,6 +18,8 @@ void endTyping(Editor& ed);
 // The cursor's row as the typed row captures it: its 79 cells, then the
 // characters of its line past column 79.
 const std::string& captureRow(Editor& ed);
+// The length of the captured row without its trailing blanks.
+int capturedLength(const Editor& ed);
 
 // The window drawn again after a command: the cursor column is kept within
 // the layout first, as at every showing of the status.

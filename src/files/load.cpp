@@ -182,7 +182,7 @@ bool loadFile(Editor& ed, const std::string& name) {
     // A hand-off's buffer file brings back the lesson its name is pending for.
     const std::string lessonName = s.session.document.pendingName().value_or(name);
     if (ed.openLessons.open(ed, lessonName)) s.menu.addNotice(lessonName + " is open in another okupad");
-    if (std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.addNotice(std::move(notice));
+    if (const std::string notice = cutNotice(cut, converted); !notice.empty()) s.menu.addNotice(notice);
     if (!ed.files.writable(ed.files.followLinks(name))) s.menu.addNotice(name + " is read-only");
     return true;
 }

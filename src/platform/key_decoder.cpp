@@ -51,6 +51,7 @@ constexpr int noModifier = 1;
 constexpr int ctrlModifier = 5;
 
 constexpr char esc = '\x1b';
+static_assert(pasteStart.front() == esc);
 
 // What one step of the decoder found at the front of the input.
 struct Step {
@@ -355,6 +356,14 @@ KeyTable::Match KeyTable::match(std::string_view bytes) const {
 DecodedKeys decodeKeys(std::string_view bytes, bool final, const KeyTable& terminalKeys) {
     DecodedKeys result;
     while (result.consumed < bytes.size()) {
+        const auto first = static_cast<unsigned char>(bytes[result.consumed]);
+        // A printable ASCII byte is that character: the terminal's own key
+        // strings and the paste bracket all begin with a control character.
+        if (first >= 0x20 && first < 0x7f) {
+            result.keys.push_back(PcKey::character(first));
+            ++result.consumed;
+            continue;
+        }
         const std::string_view rest = bytes.substr(result.consumed);
         if (rest.substr(0, pasteStart.size()) == pasteStart) {
             std::size_t end = rest.find(pasteEnd, pasteStart.size());

@@ -37,6 +37,7 @@ class KeyTable {
 public:
     KeyTable() = default;
     // Implicit: a terminal's list of strings is its table.
+    // cppcheck-suppress noExplicitConstructor
     KeyTable(const std::vector<KeyString>& keys);  // NOLINT(google-explicit-constructor)
 
     // What the table finds at the front of `bytes`.

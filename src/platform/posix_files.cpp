@@ -1,8 +1,8 @@
 #include "platform/posix_files.hpp"
 
 #include <dirent.h>
+#include <csignal>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -211,9 +211,9 @@ void Placement::removeLeftovers() const {
         gone.emplace_back(found->d_name);
     }
     for (const std::string& name : gone) {
-        const std::string path = directory + "/" + name;
+        const std::string leftover = directory + "/" + name;
         struct stat st{};
-        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(path.c_str());
+        if (::lstat(leftover.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(leftover.c_str());
     }
 }
 

@@ -151,9 +151,15 @@ void PosixProcesses::replaceWith(const std::string& program, const Environment& 
         const std::string variable = *entry;
         if (!settings.contains(variable.substr(0, variable.find('=')))) variables.push_back(variable);
     }
-    for (const auto& [name, value] : settings) variables.push_back(name + "=" + value);
+    for (const auto& [name, value] : settings) {
+        std::string variable = name;
+        variable += '=';
+        variable += value;
+        variables.push_back(std::move(variable));
+    }
     std::vector<char*> envp;
-    for (std::string& variable : variables) envp.push_back(variable.data());
+    envp.reserve(variables.size() + 1);
+    std::transform(variables.begin(), variables.end(), std::back_inserter(envp), [](std::string& v) { return v.data(); });
     envp.push_back(nullptr);
     terminal_.suspend();
     ::execve(path->c_str(), argv.data(), envp.data());

@@ -57,6 +57,7 @@ PcKey TerminalKeyboard::readKey() {
 MouseReport TerminalKeyboard::takeMouse() { return mouse_; }
 
 void TerminalKeyboard::placeMice(DecodedKeys& decoded) {
+    if (decoded.mice.empty()) return;
     std::vector<PcKey> keys;
     std::vector<MouseReport> mice;
     std::size_t next = 0;

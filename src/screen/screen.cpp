@@ -190,9 +190,10 @@ namespace {
 OwedFigures::Figures statusFigures(const Editor& ed) {
     const Window& w = ed.state.window;
     OwedFigures::Figures f{w.cursorLine(), w.cursorCol(), memoryFigure(ed.doc)};
+    // Counted by comparisons: this runs at every key.
     auto digits = [](long n) {
         std::size_t count = 1;
-        for (; n >= 10; n /= 10) ++count;
+        for (unsigned long long bound = 10; static_cast<unsigned long long>(n) >= bound; bound *= 10) ++count;
         return count;
     };
     auto item = [&digits](int n) { return 2 + digits(n < 0 ? -static_cast<long>(n) : n); };
