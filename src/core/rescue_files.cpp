@@ -1,6 +1,7 @@
 #include "core/rescue_files.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <iterator>
 
@@ -18,6 +19,29 @@ std::optional<std::string> directoryPath(const Files& files, const std::string& 
     } catch (const DosError&) {
         return std::nullopt;
     }
+}
+
+bool sameBareName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y)); });
+}
+
+// The rescue names of the directory that some file holds, found with one
+// listing rather than a look-up for each name.
+std::vector<std::string> presentRescueNames(Files& files, const std::string& directory) {
+    std::vector<std::string> listed;
+    try {
+        listed = files.list(directory + "file2*.BUF");
+    } catch (const DosError&) {
+        return {};
+    }
+    std::vector<std::string> present;
+    for (const std::string& name : rescueNames(directory)) {
+        const std::string bare = name.substr(directory.size());
+        if (std::any_of(listed.begin(), listed.end(), [&bare](const std::string& l) { return sameBareName(l, bare); }))
+            present.push_back(name);
+    }
+    return present;
 }
 
 }  // namespace
@@ -58,7 +82,7 @@ bool isWaitingRescue(Files& files, const std::string& name) {
 std::vector<std::string> waitingRescues(Files& files, const std::string& workDirectory) {
     std::vector<std::string> waiting;
     for (const std::string& directory : rescueDirectories(files, workDirectory)) {
-        const std::vector<std::string> names = rescueNames(directory);
+        const std::vector<std::string> names = presentRescueNames(files, directory);
         std::copy_if(names.begin(), names.end(), std::back_inserter(waiting),
                      [&files](const std::string& name) { return isWaitingRescue(files, name); });
     }
@@ -67,8 +91,11 @@ std::vector<std::string> waitingRescues(Files& files, const std::string& workDir
 
 std::optional<std::string> freeRescueName(Files& files, const std::string& directory,
                                           const std::function<bool(const std::string&)>& mayReplace) {
-    for (const std::string& name : rescueNames(directory))
-        if (!isWaitingRescue(files, name) || mayReplace(name)) return name;
+    const std::vector<std::string> present = presentRescueNames(files, directory);
+    for (const std::string& name : rescueNames(directory)) {
+        const bool taken = std::find(present.begin(), present.end(), name) != present.end();
+        if (!taken || !isWaitingRescue(files, name) || mayReplace(name)) return name;
+    }
     return std::nullopt;
 }
 
