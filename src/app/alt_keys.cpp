@@ -27,8 +27,8 @@ std::string normalisedName(const std::string& name) { return upperAscii(withoutB
 // moves the screen up itself when it reaches the bottom row.
 void scrollUp(Editor& ed) {
     Console& con = ed.console;
-    for (int r = 1; r < Console::rows; ++r) writeAt(ed, r, 1, con.rowText(r + 1));
-    writeAt(ed, Console::rows, 1, std::string(Console::cols, ' '));
+    for (int r = 1; r < Console::rows; ++r) writeAt(ed, Row(r), Col(1), con.rowText(r + 1));
+    writeAt(ed, Row(Console::rows), Col(1), std::string(Console::cols, ' '));
     con.moveTo(Console::rows, 1);
 }
 

@@ -32,7 +32,7 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     EditorState& s = ed.state;
     Console& con = ed.console;
     con.clear();
-    writeAt(ed, 15, 30, "Error...");
+    writeAt(ed, Row(15), Col(30), "Error...");
     con.newLine();
     con.newLine();
     con.newLine();
@@ -44,7 +44,7 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     // give, was refused and what it changed undone, so the document stays whole.
     if (code == err::textMemoryFull || code == err::outOfMemory) {
         con.bell();
-        writeAt(ed, 20, 1, "OUT OF MEMORY, NO LINES LOST ");
+        writeAt(ed, Row(20), Col(1), "OUT OF MEMORY, NO LINES LOST ");
     }
     // Below the screen, on a row nothing else uses: the error in words and the file it concerns.
     std::string meaning(dosErrorMeaning(code));
@@ -52,7 +52,7 @@ void showErrorScreen(Editor& ed, int code, int reference, const std::string& fil
     meaning.resize(std::min<std::size_t>(meaning.size(), Console::cols));
     const int row = con.cursorRow();
     const int col = con.cursorCol();
-    writeAt(ed, meaningRow, 1, meaning);
+    writeAt(ed, Row(meaningRow), Col(1), meaning);
     con.moveTo(row, col);
     con.write(pressEnterText);
     readConsoleLine(ed);

@@ -67,14 +67,14 @@ void drawPage(Editor& ed, const std::vector<std::string>& lines, int page, int p
     std::string title = " OKUPAD help: keys and commands";
     const std::string count = "Page " + std::to_string(page + 1) + " of " + std::to_string(pages) + " ";
     title.resize(Console::cols - count.size(), ' ');
-    writeAt(ed, 1, 1, title + count);
+    writeAt(ed, Row(1), Col(1), title + count);
     std::string footer = " PgUp/PgDn: previous/next page    Esc or Enter: back to the document";
     footer.resize(Console::cols, ' ');
-    writeAt(ed, Console::rows, 1, footer);
+    writeAt(ed, Row(Console::rows), Col(1), footer);
     useTextColours(ed);
     for (int row = 0; row < pageRows; ++row) {
         const std::size_t line = static_cast<std::size_t>(page) * pageRows + static_cast<std::size_t>(row);
-        if (line < lines.size()) writeAt(ed, Window::firstRow + row, 1, lines[line]);
+        if (line < lines.size()) writeAt(ed, Row(Window::firstRow + row), Col(1), lines[line]);
     }
 }
 

@@ -45,7 +45,7 @@ ResumePoint deleteWordCommand(Editor& ed) {
     if (blank != std::string::npos) text += cells.substr(blank);
     // A row below the end of the text holds only blanks and is not stored.
     if (ed.state.window.cursorLine() <= ed.doc.lastLine()) ed.doc.setLine(ed.state.window.cursorLine(), text);
-    writeRowText(ed, s.window.cursorRow(), 1, text + std::string(TypedRow::cells, ' '));
+    writeRowText(ed, s.window.cursorRow(), Col(1), text + std::string(TypedRow::cells, ' '));
     return ResumePoint::loopTop;
 }
 

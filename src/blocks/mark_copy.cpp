@@ -28,7 +28,7 @@ void showCutWarning(Editor& ed) {
     std::string text = cutWarning;
     text.resize(79, ' ');
     ed.console.setColours(0, 15);
-    writeAt(ed, 24, 1, text);
+    writeAt(ed, Row(24), Col(1), text);
     useTextColours(ed);
     ed.sound.play(cutTune);
 }
@@ -84,7 +84,7 @@ ResumePoint copyBlock(Editor& ed, bool inserting) {
     }
     if (!ed.doc.roomFor(newBytes, oldBytes))
         throw EditorError(err::textMemoryFull, inserting ? ref::insertCopy : ref::overwriteCopy);
-    writeAt(ed, 1, 1, "Copying   ");
+    writeAt(ed, Row(1), Col(1), "Copying   ");
     s.block.hide();
     if (inserting && line <= ed.doc.lastLine()) ed.doc.shiftLines(line, count);
     if (line + count - 1 > ed.doc.lastLine()) ed.doc.setLastLine(line + count - 1);

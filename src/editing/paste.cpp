@@ -139,7 +139,7 @@ void showLeftOut(Editor& ed, std::size_t lines) {
                           " at most):" + signedNumber(static_cast<int>(lines));
     message.resize(80, ' ');
     ed.console.showCursor(false);
-    writeAt(ed, 25, 1, message);
+    writeAt(ed, Row(25), Col(1), message);
 }
 
 }  // namespace

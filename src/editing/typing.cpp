@@ -92,7 +92,7 @@ ResumePoint upAfterJoin(Editor& ed) {
 // 79, blanks after it, and a line that reaches past column 79 keeps the rest
 // of its end in the document, where the typed row takes it from.
 void rewriteRowFrom(Editor& ed, int col, const std::string& captured, const std::string& rest) {
-    writeRowText(ed, ed.state.window.cursorRow(), col, rest + std::string(TypedRow::cells, ' '));
+    writeRowText(ed, ed.state.window.cursorRow(), Col(col), rest + std::string(TypedRow::cells, ' '));
     if (captured.size() > static_cast<std::size_t>(TypedRow::cells))
         ed.doc.setLine(ed.state.window.cursorLine(), withoutTrailingBlanks(columns(captured, 1, col - 1) + rest));
 }
@@ -206,7 +206,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
     if (!atBlank) b = std::max(1, s.layout.lineLength - 1);
     std::string carried = withoutBlanksAround(columns(cells, b, length(cells)));
     if (typed == WrapAfter::blank) carried += ' ';
-    writeAt(ed, s.window.cursorRow(), b, std::string(TypedRow::cells - b + 1, ' '));
+    writeAt(ed, s.window.cursorRow(), Col(b), std::string(TypedRow::cells - b + 1, ' '));
 
     int line = ed.state.window.cursorLine();
     ed.doc.setLine(line, columns(cells, 1, atBlank ? b : b - 1));
@@ -214,7 +214,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
     if (wrappedIsLast) ed.doc.setLastLine(line);
 
     if (s.window.cursorRow() < Window::lastRow) {
-        writeAt(ed, s.window.cursorRow() + 1, 1, std::string(80, ' '));
+        writeAt(ed, Row(s.window.cursorRow() + 1), Col(1), std::string(80, ' '));
         if (!wrappedIsLast) {
             openLine(ed, line + 1);
             for (int row = s.window.cursorRow(); row <= Window::lastRow; ++row) {
@@ -224,7 +224,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
             }
         }
         s.window.setCursorRow(Row(s.window.cursorRow() + 1));
-        writeRowText(ed, s.window.cursorRow(), s.layout.leftMargin, carried);
+        writeRowText(ed, s.window.cursorRow(), Col(s.layout.leftMargin), carried);
         // Carried text that passes column 79 keeps its end in the new line.
         if (length(carried) + s.layout.leftMargin - 1 > TypedRow::cells) {
             ed.doc.setLine(line + 1, std::string(s.layout.leftMargin - 1, ' ') + carried);
@@ -242,7 +242,7 @@ ResumePoint wordWrap(Editor& ed, WrapAfter typed) {
     scrollDown(ed, wrapScroll);
     // The carried text shows at once on the row the window moved it to.
     s.window.setCursorRow(Row(wrapEchoRow));
-    writeRowText(ed, s.window.cursorRow(), 1, carried + " ");
+    writeRowText(ed, s.window.cursorRow(), Col(1), carried + " ");
     return ResumePoint::redisplayStatus;
 }
 
@@ -300,7 +300,7 @@ ResumePoint newLineCommand(Editor& ed) {
         throw EditorError(err::textMemoryFull, ref::newLine);
     openLine(ed, line + 1);
     ed.doc.setLine(line, std::move(kept));
-    writeAt(ed, s.window.cursorRow(), 1, std::string(80, ' '));
+    writeAt(ed, s.window.cursorRow(), Col(1), std::string(80, ' '));
     ed.doc.setLine(line + 1, std::move(moved));
     redrawWindow(ed);
     ed.typedRow.markStored();

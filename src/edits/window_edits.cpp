@@ -79,7 +79,7 @@ void commitRow(Editor& ed) {
 
 
 void deleteLines(Editor& ed, int first, int count) {
-    writeAt(ed, 1, 1, "DELETING  ");
+    writeAt(ed, Row(1), Col(1), "DELETING  ");
     int last = ed.doc.lastLine();
     if (last - first < count) {
         for (int n = first; n <= last; ++n) ed.doc.setLine(n, {});

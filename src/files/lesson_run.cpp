@@ -51,7 +51,7 @@ void writeHandOffFiles(Editor& ed) {
     NewFile buffer(files, directory + handOffBufferFile);
     if (s.session.document.name().empty()) s.session.document.rename("NONAME.OKU");
     ed.console.clear();
-    writeAt(ed, 12, 33, "Run OKU Program...");
+    writeAt(ed, Row(12), Col(33), "Run OKU Program...");
     for (int n = 1; n <= ed.doc.lastLine(); ++n) buffer.writeLine(ed.doc.line(n));
     buffer.finish();
 

@@ -59,8 +59,8 @@ void listEntries(Editor& ed, const std::vector<std::string>& entries) {
 void writePromptLine(Editor& ed, const std::string& text) {
     const Console& con = ed.console;
     int row = con.cursorRow();
-    writeAt(ed, row, 1, std::string(Console::cols, ' '));
-    writeAt(ed, row, 1, text);
+    writeAt(ed, Row(row), Col(1), std::string(Console::cols, ' '));
+    writeAt(ed, Row(row), Col(1), text);
 }
 
 int readChoice(Editor& ed, std::size_t offered) {
@@ -75,11 +75,11 @@ int readChoice(Editor& ed, std::size_t offered) {
 bool passwordAccepted(Editor& ed, int fileKey) {
     Console& con = ed.console;
     con.clear();
-    writeAt(ed, 1, 1, "Enter Password:");
+    writeAt(ed, Row(1), Col(1), "Enter Password:");
     int passwordKey = passwordValue(readConsoleLine(ed, true));
     if (passwordKey == fileKey) return true;
     con.clear();
-    writeAt(ed, 1, 1, "Password does not match. " + pressEnterText);
+    writeAt(ed, Row(1), Col(1), "Password does not match. " + pressEnterText);
     readConsoleLine(ed);
     con.clear();
     return false;
@@ -119,8 +119,8 @@ FileChoice chooseFile(Editor& ed) {
     con.setColours(chooserFg, chooserBg);
     con.clear();
     con.showCursor(false);
-    writeAt(ed, 2, 1, "Choose program to use:");
-    if (unlisted > 0) writeAt(ed, 3, 1, std::to_string(unlisted) + " more: use Enter by name");
+    writeAt(ed, Row(2), Col(1), "Choose program to use:");
+    if (unlisted > 0) writeAt(ed, Row(3), Col(1), std::to_string(unlisted) + " more: use Enter by name");
     listEntries(ed, lessonList);
     std::size_t choice = static_cast<std::size_t>(readChoice(ed, lessonList.size()));
 
@@ -150,7 +150,7 @@ bool loadFile(Editor& ed, const std::string& name) {
     const std::optional<LessonForm> form = openLessonFile(ed, name);
     if (!form) {
         ed.console.showCursor(false);
-        writeAt(ed, 25, 40, "File " + name + " not found");
+        writeAt(ed, Row(25), Col(40), "File " + name + " not found");
         ed.sound.play(notFoundTune);
         resumeEditing(ed);
         return false;

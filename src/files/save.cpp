@@ -147,7 +147,7 @@ ExitChoice confirmExit(Editor& ed) {
     PcKey answer = upperKey(ed);
     if (answer == key::enter || answer == PcKey::character('Y')) return ExitChoice::save;
     clearPromptRow(ed);
-    writeAt(ed, 25, 48, "Press Esc to return to document");
+    writeAt(ed, Row(25), Col(48), "Press Esc to return to document");
     con.moveTo(25, 1);
     con.showCursor(true);
     con.write("Exit OKUPAD (y/N) No");

@@ -95,7 +95,7 @@ ResumePoint fillCommand(Editor& ed) {
     storeRow(ed);
     ed.typedRow.markStored();
     ed.console.showCursor(false);
-    writeAt(ed, 1, 1, "FILL TEXT");
+    writeAt(ed, Row(1), Col(1), "FILL TEXT");
     int start = s.window.cursorLine();
     FilledParagraph filled = fillParagraph(ed.doc, start, s.layout.lineLength, s.layout.leftMargin);
 

@@ -20,7 +20,7 @@ int textWidth(const EditorState& s) { return s.layout.lineLength - s.layout.left
 void writeLaidOutRow(Editor& ed, const std::string& text) {
     std::string row = text;
     if (row.size() < rulerWidth) row.resize(rulerWidth, ' ');
-    writeAt(ed, ed.state.window.cursorRow(), 1, row);
+    writeAt(ed, ed.state.window.cursorRow(), Col(1), row);
 }
 
 }  // namespace

@@ -64,13 +64,13 @@ StatusContent<std::string_view> statusContent(const EditorState& s, const Docume
 
 void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
     Console& con = ed.console;
-    writeAt(ed, 1, 1, blanks(Console::cols));
+    writeAt(ed, Row(1), Col(1), blanks(Console::cols));
     con.showCursor(false);
     useMarkColours(ed);
-    writeAt(ed, 1, 1, c.insertMode ? "Insert    " : "F1 is Help");
-    writeAt(ed, 1, c.lineLength, "|");
+    writeAt(ed, Row(1), Col(1), c.insertMode ? "Insert    " : "F1 is Help");
+    writeAt(ed, Row(1), Col(c.lineLength), "|");
     if (c.documentName.empty()) {
-        writeAt(ed, 1, 35, "<UNTITLED>");
+        writeAt(ed, Row(1), Col(35), "<UNTITLED>");
     } else {
         // A name that fits between the figures and the block note is centred;
         // a longer one shows its end there.
@@ -80,16 +80,16 @@ void drawStatusRows(Editor& ed, const StatusContent<std::string_view>& c) {
         shown += fits ? std::string(c.documentName) : nameEnd(c.documentName, room - 2);
         shown += '>';
         const int col = fits ? roundHalfEven((80.0 - static_cast<double>(c.documentName.size())) / 2) : longNameColumn;
-        writeAt(ed, 1, col, shown);
+        writeAt(ed, Row(1), Col(col), shown);
     }
-    if (!c.blockStatus.empty()) writeAt(ed, 1, blockNoteColumn, c.blockStatus);
+    if (!c.blockStatus.empty()) writeAt(ed, Row(1), Col(blockNoteColumn), c.blockStatus);
     if (c.endMarker) {
         useTextColours(ed);
-        writeAt(ed, 1, 80, std::string(1, static_cast<char>(endMarkerChar)));
+        writeAt(ed, Row(1), Col(80), std::string(1, static_cast<char>(endMarkerChar)));
         useMarkColours(ed);
     }
-    writeAt(ed, 24, 1, c.menuTop);
-    writeAt(ed, 25, 1, c.menuBottom);
+    writeAt(ed, Row(24), Col(1), c.menuTop);
+    writeAt(ed, Row(25), Col(1), c.menuBottom);
 }
 
 bool rowsUnchangedSince(const Console& con, const ScreenPicture& picture) {
@@ -100,7 +100,7 @@ bool rowsUnchangedSince(const Console& con, const ScreenPicture& picture) {
 }  // namespace
 
 
-void writeAt(Editor& ed, int row, int col, std::string_view text) {
+void writeAt(Editor& ed, Row row, Col col, std::string_view text) {
     ed.console.moveTo(row, col);
     ed.console.write(text);
 }
@@ -112,11 +112,11 @@ std::string nameEnd(std::string_view name, std::size_t width) {
 }
 
 void clearPromptRow(Editor& ed) {
-    writeAt(ed, Console::rows, 1, std::string(Console::cols, ' '));
+    writeAt(ed, Row(Console::rows), Col(1), std::string(Console::cols, ' '));
     ed.console.moveTo(Console::rows, 1);
 }
 
-void writeRowText(Editor& ed, int row, int col, std::string_view text) {
+void writeRowText(Editor& ed, Row row, Col col, std::string_view text) {
     ed.console.moveTo(row, col);
     const int room = TypedRow::cells - col + 1;
     if (room <= 0) return;
@@ -125,7 +125,7 @@ void writeRowText(Editor& ed, int row, int col, std::string_view text) {
 
 void drawDocumentRow(Editor& ed, Row row, Line line) {
     const std::string& text = ed.doc.line(line);
-    writeRowText(ed, row, 1, text);
+    writeRowText(ed, Row(row), Col(1), text);
     std::size_t shown = std::min<std::size_t>(text.size(), TypedRow::cells);
     ed.console.write(blanks(Console::cols - shown));
 }
@@ -133,7 +133,7 @@ void drawDocumentRow(Editor& ed, Row row, Line line) {
 void drawEndMarkers(Editor& ed) {
     for (int r = Window::firstRow; r <= Window::lastRow; ++r) {
         bool below = ed.state.window.topLine() + r - 2 == ed.doc.lastLine();
-        writeAt(ed, r, 80, std::string(1, static_cast<char>(below ? endMarkerChar : ' ')));
+        writeAt(ed, Row(r), Col(80), std::string(1, static_cast<char>(below ? endMarkerChar : ' ')));
     }
 }
 
@@ -175,8 +175,8 @@ void drawNotice(Editor& ed, std::string_view notice) {
     // From column 40, or further left where that is needed to fit.
     const int length = static_cast<int>(std::min<std::size_t>(notice.size(), Console::cols));
     useTextColours(ed);
-    writeAt(ed, Console::rows, 1, blanks(Console::cols));
-    writeAt(ed, Console::rows, std::min(40, Console::cols + 1 - length), notice.substr(0, Console::cols));
+    writeAt(ed, Row(Console::rows), Col(1), blanks(Console::cols));
+    writeAt(ed, Row(Console::rows), Col(std::min(40, Console::cols + 1 - length)), notice.substr(0, Console::cols));
     ed.console.moveTo(ed.state.window.cursorRow(), ed.state.window.cursorCol());
 }
 
@@ -225,7 +225,7 @@ void writeFigures(Editor& ed, std::string_view text) {
     ScreenPicture& picture = ed.picture;
     const bool drawnSince = picture.content && picture.rowWrites[0] == ed.console.rowWrites(1);
     const auto length = static_cast<int>(text.size());
-    writeAt(ed, 1, figuresColumn, text);
+    writeAt(ed, Row(1), Col(figuresColumn), text);
     if (drawnSince) {
         picture.rowWrites[0] = ed.console.rowWrites(1);
         picture.figuresEnd = std::min(Console::cols + 1, std::max(picture.figuresEnd, figuresColumn + length));
@@ -270,13 +270,13 @@ void drawWindow(Editor& ed) {
         text.resize(79, ' ');
         int first = std::clamp(s.block.firstCol(), 1, 80);
         int last = std::clamp(s.block.lastCol(), first - 1, 79);
-        writeAt(ed, row, 1, text.substr(0, first - 1));
+        writeAt(ed, Row(row), Col(1), text.substr(0, first - 1));
         useMarkColours(ed);
         ed.console.write(text.substr(first - 1, last - first + 1));
         useTextColours(ed);
         ed.console.write(text.substr(last));
     }
-    if (row < Window::lastRow) writeAt(ed, row, 80, std::string(1, static_cast<char>(endMarkerChar)));
+    if (row < Window::lastRow) writeAt(ed, Row(row), Col(80), std::string(1, static_cast<char>(endMarkerChar)));
 }
 
 }  // namespace okupad

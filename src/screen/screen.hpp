@@ -11,7 +11,7 @@ namespace okupad {
 
 constexpr int endMarkerChar = 27;
 
-void writeAt(Editor& ed, int row, int col, std::string_view text);
+void writeAt(Editor& ed, Row row, Col col, std::string_view text);
 // A name in at most `width` cells: whole when it fits, else its end led by
 // "...", the part that tells one file in a long path from another.
 std::string nameEnd(std::string_view name, std::size_t width);
@@ -19,7 +19,7 @@ std::string nameEnd(std::string_view name, std::size_t width);
 void clearPromptRow(Editor& ed);
 // Writes `text` into the text cells of `row` from `col` on. What would pass
 // column 79 is left out: column 80 and the row below are never written.
-void writeRowText(Editor& ed, int row, int col, std::string_view text);
+void writeRowText(Editor& ed, Row row, Col col, std::string_view text);
 // Shows document line `line` on `row`: its first 79 characters, then blanks
 // to column 80.
 void drawDocumentRow(Editor& ed, Row row, Line line);

@@ -89,11 +89,11 @@ private:
     void showFound(int row, const std::string& text, std::size_t at) {
         const int col = static_cast<int>(at) + 1;
         useTextColours(ed_);
-        writeRowText(ed_, row, 1, text.substr(0, at));
+        writeRowText(ed_, Row(row), Col(1), text.substr(0, at));
         useMarkColours(ed_);
-        writeRowText(ed_, row, col, text.substr(at, old_.size()));
+        writeRowText(ed_, Row(row), Col(col), text.substr(at, old_.size()));
         useTextColours(ed_);
-        writeRowText(ed_, row, col + static_cast<int>(old_.size()), text.substr(at + old_.size()));
+        writeRowText(ed_, Row(row), Col(col + static_cast<int>(old_.size())), text.substr(at + old_.size()));
     }
 
     char askAtMatch() {
@@ -108,8 +108,8 @@ private:
     }
 
     void rewriteRow(int row, const std::string& text) {
-        writeAt(ed_, row, 1, std::string(80, ' '));
-        writeRowText(ed_, row, 1, text);
+        writeAt(ed_, Row(row), Col(1), std::string(80, ' '));
+        writeRowText(ed_, Row(row), Col(1), text);
     }
 
     // Replaces the occurrence at `at` and leaves `pos` right after the new

@@ -44,8 +44,8 @@ void showMatch(Editor& ed, Match m, std::size_t typedLength) {
     s.window.setCursorRow(Row(m.line - s.window.topLine() + 1));
     s.window.setCursorCol(Col(m.col));
     useMarkColours(ed);
-    writeRowText(ed, s.window.cursorRow(), m.col, s.lastSearch);
-    writeAt(ed, 1, 15, "Line " + numberItem(m.line));
+    writeRowText(ed, s.window.cursorRow(), Col(m.col), s.lastSearch);
+    writeAt(ed, Row(1), Col(15), "Line " + numberItem(m.line));
     useTextColours(ed);
     s.window.setCursorCol(Col(m.col + static_cast<int>(typedLength)));
 }
@@ -66,7 +66,7 @@ ResumePoint searchCommand(Editor& ed) {
         if (m.line == 0) {
             s.window.setTopLine(Line(std::max(1, ed.doc.lastLine() - 22)));
             ed.console.showCursor(false);
-            writeAt(ed, 25, 1, std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
+            writeAt(ed, Row(25), Col(1), std::string(30, ' ') + "NO MATCH" + std::string(40, ' '));
             ed.sound.play("p2p2");
             redrawWindow(ed);
             return ResumePoint::redisplayStatus;

@@ -63,12 +63,18 @@ TEST_F(KillNine, TheNextStartRecoversTheTextOnTheScreen) {
     ASSERT_TRUE(tmux.waitForText("typed last"));
     const std::vector<std::string> after = tmux.screen();
     for (int row = 2; row <= 23; ++row) EXPECT_EQ(after[row - 1], before[row - 1]) << "row " << row;
-    tmux.keys({"F7", "Enter"});
+    tmux.keys({"F7"});
+    ASSERT_TRUE(tmux.waitForText("File to be saved"));
+    tmux.keys({"Enter"});
+    ASSERT_TRUE(tmux.waitForText("(R)eturn"));
     tmux.type("R");
     ASSERT_TRUE(tmux.waitForText("exists. Replace"));
     tmux.type("Y");
-    ASSERT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return dir.exists("LESSON1.BAK"); }));
-    EXPECT_EQ(dir.read("LESSON1.OKU"), "saved one\r\nnew pasted line\r\ntyped lastsaved two\r\nsaved three\r\n");
+    const std::string saved = "saved one\r\nnew pasted line\r\ntyped lastsaved two\r\nsaved three\r\n";
+    // The backup comes first; the lesson is replaced a moment later.
+    EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) {
+        return dir.exists("LESSON1.BAK") && dir.read("LESSON1.OKU") == saved;
+    })) << dir.read("LESSON1.OKU");
     EXPECT_TRUE(tmux.waitFor([&](const std::vector<std::string>&) { return noJournalLeft(); }));
 }
 

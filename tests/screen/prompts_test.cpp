@@ -46,7 +46,7 @@ class PromptCases : public Prompt, public ::testing::WithParamInterface<PromptCa
 
 TEST_P(PromptCases, AnswerAndEcho) {
     const PromptCase& c = GetParam();
-    writeAt(t.ed, 25, 1, std::string(80, '#'));
+    writeAt(t.ed, Row(25), Col(1), std::string(80, '#'));
     EXPECT_EQ(ask("Count:", c.keys), c.answer);
     EXPECT_EQ(t.row(25), padded("Count:" + c.shown)) << "the row is cleared first";
     if (c.cursorCol != 0) {
@@ -85,9 +85,9 @@ TEST_F(Prompt, APasteGivesTheAnswerItsFirstLine) {
 }
 
 TEST_F(Prompt, BackspaceOnAnEmptyAnswerWritesNothing) {
-    writeAt(t.ed, 25, 1, std::string(80, ' '));
-    writeAt(t.ed, 25, 1, "Count:");
-    writeAt(t.ed, 25, 8, "zz");
+    writeAt(t.ed, Row(25), Col(1), std::string(80, ' '));
+    writeAt(t.ed, Row(25), Col(1), "Count:");
+    writeAt(t.ed, Row(25), Col(8), "zz");
     t.ed.console.moveTo(25, 7);
     t.keys.add("<BS><BS><Esc>");
     EXPECT_EQ(askLineAtCursor(t.ed), std::nullopt);
@@ -95,7 +95,7 @@ TEST_F(Prompt, BackspaceOnAnEmptyAnswerWritesNothing) {
 }
 
 TEST_F(Prompt, StartsWhereTheCallerLeavesTheCursor) {
-    writeAt(t.ed, 25, 1, "Delete how many lines :" + std::string(57, ' '));
+    writeAt(t.ed, Row(25), Col(1), "Delete how many lines :" + std::string(57, ' '));
     t.ed.console.moveTo(25, 25);
     t.keys.add("3<Enter>");
     EXPECT_EQ(askLineAtCursor(t.ed), "3");
@@ -141,7 +141,7 @@ TEST_P(ConfirmCases, WaitsForYOrN) {
     const ConfirmCase& c = GetParam();
     TestEditor t{FileStore::memory};
     t.start();
-    writeAt(t.ed, 25, 1, std::string(80, '#'));
+    writeAt(t.ed, Row(25), Col(1), std::string(80, '#'));
     t.keys.add(c.keys);
     EXPECT_EQ(askYesNo(t.ed, "Clear workspace"), c.yes);
     EXPECT_EQ(t.keys.pending(), 0u);

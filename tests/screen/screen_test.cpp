@@ -46,14 +46,14 @@ TEST(Screen, StoredRowLosesTrailingBlanksOnly) {
     t.start();
     std::string full(79, 'y');
     full[0] = ' ';
-    writeAt(t.ed, 2, 1, full);
+    writeAt(t.ed, Row(2), Col(1), full);
     t.ed.typedRow.markTyped();
     commitRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), full);
-    writeAt(t.ed, 2, 1, "  ab" + std::string(75, ' '));
+    writeAt(t.ed, Row(2), Col(1), "  ab" + std::string(75, ' '));
     storeRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), "  ab");
-    writeAt(t.ed, 2, 1, std::string(79, ' '));
+    writeAt(t.ed, Row(2), Col(1), std::string(79, ' '));
     storeRow(t.ed);
     EXPECT_EQ(t.ed.doc.line(1), "");
 }
