@@ -19,8 +19,8 @@ TEST(LongLine, TheCopyStoresTheLineWhole) {
     TestEditor t;
     startWithLongLine(t);
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"abcdefghij", longLine}));
-    EXPECT_EQ(t.ed.state.window.cursorRow(), 3);
-    EXPECT_EQ(t.ed.state.window.cursorCol(), 75);
+    EXPECT_EQ(t.console.cursorRow(), 3);
+    EXPECT_EQ(t.console.cursorCol(), 75);
 }
 
 // Every key below works on the cursor's row of the long line (row 3, cursor

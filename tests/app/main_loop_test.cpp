@@ -17,7 +17,7 @@ TEST(MainLoop, TypeoverTypingLandsOnTheScreenAndMovesTheFigures) {
     t.ed.state.insertMode = false;
     t.start("Hello");
     EXPECT_EQ(t.row(2).substr(0, 6), "Hello ");
-    EXPECT_EQ(t.ed.state.window.cursorCol(), 6);
+    EXPECT_EQ(t.console.cursorCol(), 6);
     EXPECT_TRUE(t.ed.typedRow.typed());
     EXPECT_EQ(t.row(1).substr(11, 10), "  1 , 6   ");
     EXPECT_EQ(t.console.cursorRow(), 2);

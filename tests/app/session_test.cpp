@@ -216,7 +216,7 @@ TEST(Session, ARestoredWindowPastTheTextIsBroughtBackToIt) {
         if (c.lines > 0) t.dir.write("OKUBUFF.ACE", numberedLines(c.lines));
         t.dir.write("OKUPASS.ACE", "LESSON1.OKU\r\n" + c.window + "\r\n 0 \r\n");
         t.start();
-        EXPECT_EQ(t.ed.state.window.topLine(), c.topLine);
+        EXPECT_EQ(t.shownTopLine(), c.topLine);
         t.send("x<Down><F7><Enter>R");
         EXPECT_NE(t.row(15).substr(29, 8), "Error...") << t.row(18);
         EXPECT_TRUE(t.dir.exists("LESSON1.OKU"));

@@ -292,7 +292,7 @@ TEST(Undo, UndoneClearNamesTheDocumentAgain) {
     ASSERT_EQ(t.ed.state.session.document.name(), "");
     t.send("<^U>");
     EXPECT_EQ(documentLines(t.ed.doc), (std::vector<std::string>{"one", "two"}));
-    EXPECT_EQ(t.ed.state.session.document.name(), "LESSON.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "LESSON.OKU");
     EXPECT_NE(t.row(1).find("<LESSON.OKU>"), std::string::npos);
 }
 

@@ -190,7 +190,7 @@ TEST(LessonRun, RestoredRowIsBroughtIntoTheWindow) {
     t.dir.write("OKUPASS.ACE", "A.OKU\r\n-3  30\r\n 0 \r\n");
     t.start();
     EXPECT_EQ(t.shownTopLine(), 0);
-    EXPECT_EQ(t.ed.state.window.cursorRow(), 23);
+    EXPECT_EQ(t.console.cursorRow(), 23);
     EXPECT_EQ(t.row(2).substr(0, 7), "line 1 ");
     EXPECT_EQ(t.console.cursorRow(), 23);
 }

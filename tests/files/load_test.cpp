@@ -463,7 +463,7 @@ TEST(Protected, AWrongPasswordKeepsTheNameTheDocumentHad) {
     fill(t.ed, 1);
     t.ed.state.session.document.rename("MINE.OKU");
     t.send("<F5>1<Enter>Ywrong<Enter><Enter>");
-    EXPECT_EQ(t.ed.state.session.document.name(), "MINE.OKU");
+    EXPECT_EQ(t.shownDocumentName(), "MINE.OKU");
     EXPECT_EQ(t.ed.doc.lastLine(), 1);
 }
 

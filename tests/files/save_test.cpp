@@ -252,7 +252,7 @@ TEST(Save, ALessonChangedOnDiskIsReplacedOnlyWhenConfirmed) {
         t.send("new<F7><Enter>RYN");
         EXPECT_EQ(t.dir.read("LESSON1.OKU"), c.external);
         EXPECT_FALSE(t.dir.exists("LESSON1.BAK"));
-        EXPECT_EQ(t.ed.state.session.document.name(), "LESSON1.OKU");
+        EXPECT_EQ(t.shownDocumentName(), "LESSON1.OKU");
         EXPECT_EQ(t.row(25), menu1);
         EXPECT_FALSE(t.exitStatus);
         t.send("<F7><Enter>RYY");
