@@ -49,7 +49,7 @@ std::vector<std::string> journalsIn(Files& files, const std::string& workDirecto
 }
 
 void writeJournalFile(Files& files, const std::string& name, const JournalRecord& record) {
-    const FileHandle file = files.openPrivate(name);
+    const FileHandle file = files.openPrivate(name, Files::Flush::toDisk);
     try {
         files.writeLine(file, header);
         files.writeLine(file, std::to_string(record.processId));

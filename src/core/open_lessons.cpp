@@ -96,7 +96,7 @@ bool OpenLessons::open(Editor& ed, const std::string& name) {
     // costs this editor nothing.
     if (const std::optional<std::string> note = noteName(ed)) {
         try {
-            const FileHandle file = ed.files.openPrivate(*note);
+            const FileHandle file = ed.files.openPrivate(*note, Files::Flush::none);
             try {
                 ed.files.writeLine(file, header);
                 ed.files.writeLine(file, std::to_string(ed.files.processId()));

@@ -40,8 +40,10 @@ public:
 
     virtual FileHandle open(const std::string& name, FileMode mode) = 0;
     // As open(name, FileMode::write), for a file only its owner may read or
-    // write, whatever it replaces.
-    virtual FileHandle openPrivate(const std::string& name) = 0;
+    // write, whatever it replaces. Flush::none leaves the writing to the
+    // system: for a file that matters only while its process runs.
+    enum class Flush { toDisk, none };
+    virtual FileHandle openPrivate(const std::string& name, Flush flush) = 0;
     // One line without its ending; CR LF, a bare LF or a bare CR ends a line,
     // every other byte is data. At most `limit` bytes are kept; the rest of a
     // longer line is read past. Reading past the end throws code 62; reading

@@ -311,6 +311,7 @@ struct PosixFiles::OpenFile {
     std::size_t pos = 0;   // reading: the next unread byte of `buffer`
     bool drained = false;  // reading: the file itself has no more bytes
     bool wrote = false;    // writing: bytes went to the file, which a close makes durable
+    bool durable = true;   // writing: the close waits until the file and its name are on the disk
 
     // Reading: makes sure an unread byte is buffered unless the file has ended.
     bool fill() {
@@ -367,13 +368,13 @@ struct PosixFiles::OpenFile {
         // A file system without Unix permissions (FAT) refuses; the file is
         // no less the new text for that.
         (void)::fchmod(fd, bits);
-        if (::fsync(fd) != 0) fail(codeFor(errno));
+        if (durable && ::fsync(fd) != 0) fail(codeFor(errno));
         const int descriptor = fd;
         fd = -1;
         if (::close(descriptor) != 0 && errno != EINTR) fail(codeFor(errno));
         if (::rename(temporary.c_str(), placement->path.c_str()) != 0) fail(codeFor(errno, placement->path));
         temporary.clear();
-        syncDirectory(placement->directory);
+        if (durable) syncDirectory(placement->directory);
     }
 };
 
@@ -520,7 +521,7 @@ FileHandle PosixFiles::open(const std::string& name, FileMode mode) {
     return keep(std::move(file));
 }
 
-FileHandle PosixFiles::openPrivate(const std::string& name) {
+FileHandle PosixFiles::openPrivate(const std::string& name, Flush flush) {
     const auto used = std::count_if(open_.begin(), open_.end(), [](const auto& f) { return f != nullptr; });
     std::unique_ptr<OpenFile> file = onFile(name, [&] {
         if (used >= maxOpenFiles) fail(err::tooManyFiles);
@@ -529,6 +530,7 @@ FileHandle PosixFiles::openPrivate(const std::string& name) {
     file->name = name;
     file->permissions = S_IRUSR | S_IWUSR;
     file->owner.reset();
+    file->durable = flush == Flush::toDisk;
     return keep(std::move(file));
 }
 

@@ -19,7 +19,7 @@ public:
     PosixFiles& operator=(const PosixFiles&) = delete;
 
     FileHandle open(const std::string& name, FileMode mode) override;
-    FileHandle openPrivate(const std::string& name) override;
+    FileHandle openPrivate(const std::string& name, Flush flush) override;
     std::string readLine(FileHandle file, std::size_t limit = std::string::npos) override;
     bool atEnd(FileHandle file) override;
     void writeLine(FileHandle file, const std::string& text) override;

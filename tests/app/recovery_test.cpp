@@ -175,8 +175,8 @@ TEST(Recovery, TheReturnFromALessonRunAsksNothing) {
 // Kills the process after the journal's first line went to its new file.
 class KillingJournalFiles : public PosixFiles {
 public:
-    FileHandle openPrivate(const std::string& name) override {
-        FileHandle file = PosixFiles::openPrivate(name);
+    FileHandle openPrivate(const std::string& name, Flush flush) override {
+        FileHandle file = PosixFiles::openPrivate(name, flush);
         if (armed) target_ = file;
         return file;
     }

@@ -19,7 +19,7 @@ namespace okupad::test {
 class MemoryFiles : public Files {
 public:
     FileHandle open(const std::string& name, FileMode mode) override;
-    FileHandle openPrivate(const std::string& name) override { return open(name, FileMode::write); }
+    FileHandle openPrivate(const std::string& name, Flush) override { return open(name, FileMode::write); }
     std::string readLine(FileHandle file, std::size_t limit = std::string::npos) override;
     bool atEnd(FileHandle file) override;
     void writeLine(FileHandle file, const std::string& text) override;
