@@ -61,8 +61,7 @@ private:
     };
     using Row = std::array<Look, CellGrid::cols>;
     using Grid = std::array<Row, CellGrid::rows>;
-    struct Draft {  // output under construction and the terminal state it leaves
-        std::string bytes;
+    struct TerminalState {  // what the terminal does with the next bytes
         int row = 0;  // 0: unknown
         int col = 0;
         bool wrapPending = false;  // written into the last column: the next character wraps
@@ -77,29 +76,18 @@ private:
         bool savedPenKnown = false;  // the pen when the place was saved
         std::uint8_t savedFg = 7;
         std::uint8_t savedBg = 0;
+    };
+    struct Draft : TerminalState {  // output under construction and the terminal state it leaves
+        std::string bytes;
         Draft sameState() const {
             Draft s;
-            s.takeState(*this);
+            static_cast<TerminalState&>(s) = *this;
             return s;
-        }
-        void takeState(const Draft& o) {
-            row = o.row;
-            col = o.col;
-            wrapPending = o.wrapPending;
-            penKnown = o.penKnown;
-            penFg = o.penFg;
-            penBg = o.penBg;
-            saveRow = o.saveRow;
-            saveCol = o.saveCol;
-            saved = o.saved;
-            savedPenKnown = o.savedPenKnown;
-            savedFg = o.savedFg;
-            savedBg = o.savedBg;
         }
         // `part`, begun as sameState() of this draft, goes out after it.
         void follow(const Draft& part) {
             bytes += part.bytes;
-            takeState(part);
+            static_cast<TerminalState&>(*this) = part;
         }
     };
     struct Plan {  // the order rows are painted in, and whether the cursor's place is saved
