@@ -73,15 +73,20 @@ TEST(OutOfMemory, AFailedAllocationInACommandChangesNothingAndEditingGoesOn) {
         {"CTRL-J", "<^J>", false},
         {"F10", "<F9><Down><F9><F10>", false},
     };
-    auto typedThen = [&](const Command& c) {
-        TestEditor t;
+    // "XY" typed at the start of line 2, and the command's keys waiting.
+    auto typeAndQueue = [&](TestEditor& t, const Command& c) {
         t.start();
         loadLines(t, lesson);
         t.ed.state.insertMode = true;
         placeCursor(t, 3, 1);
         t.send("XY");
         if (c.paste) t.keys.addPaste(pasted);
-        t.send(c.keys);
+        t.keys.add(c.keys);
+    };
+    auto typedThen = [&](const Command& c) {
+        TestEditor t;
+        typeAndQueue(t, c);
+        t.send("");
         return documentLines(t.ed.doc);
     };
     for (const Command& c : commands) {
@@ -90,14 +95,8 @@ TEST(OutOfMemory, AFailedAllocationInACommandChangesNothingAndEditingGoesOn) {
         for (long n = 1; !completed && n < 5000; ++n) {
             SCOPED_TRACE(std::string(c.name) + ", allocation " + std::to_string(n));
             TestEditor t;
-            t.start();
-            loadLines(t, lesson);
-            t.ed.state.insertMode = true;
-            placeCursor(t, 3, 1);
-            t.send("XY");
+            typeAndQueue(t, c);
             const int bells = t.console.bellCount();
-            if (c.paste) t.keys.addPaste(pasted);
-            t.keys.add(c.keys);
             {
                 FailingAllocation failing(n);
                 t.send("");
