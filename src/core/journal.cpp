@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "core/editor.hpp"
-#include "model/blanks.hpp"
 #include "model/text_form.hpp"
 #include "platform/dos_error.hpp"
 
@@ -20,12 +19,7 @@ constexpr std::size_t lineLimit = 4096;
 // The cursor's row as typed: its cells, then what the line holds past them.
 std::string typedRowText(const Editor& ed) {
     const Window& w = ed.state.window;
-    const auto& cells = ed.console.rowCells(w.cursorRow());
-    std::string text;
-    for (int c = 0; c < TypedRow::cells; ++c) text += static_cast<char>(cells[static_cast<std::size_t>(c)].ch);
-    const std::string& stored = ed.doc.line(w.cursorLine());
-    if (stored.size() > static_cast<std::size_t>(TypedRow::cells)) text.append(stored, TypedRow::cells);
-    return withoutTrailingBlanks(std::move(text));
+    return TypedRow::textOf(ed.console, w.cursorRow(), ed.doc, w.cursorLine());
 }
 
 template <typename Number>

@@ -9,14 +9,28 @@
 
 namespace okupad {
 
+namespace {
+
+void readRow(std::string& text, const Console& console, int row, const Document& doc, int line) {
+    const auto& shown = console.rowCells(std::clamp(row, 1, Console::rows));
+    text.resize(TypedRow::cells);
+    std::transform(shown.begin(), shown.begin() + TypedRow::cells, text.begin(), [](const Cell& c) { return static_cast<char>(c.ch); });
+    const std::string& stored = doc.line(line);
+    if (stored.size() > TypedRow::cells) text.append(stored, TypedRow::cells);
+}
+
+}  // namespace
+
 const std::string& TypedRow::capture(const Console& console, int row, const Document& doc, int line) {
     // Into the same string each time: typing captures the row at every key.
-    const auto& shown = console.rowCells(std::clamp(row, 1, Console::rows));
-    text_.resize(cells);
-    std::transform(shown.begin(), shown.begin() + cells, text_.begin(), [](const Cell& c) { return static_cast<char>(c.ch); });
-    const std::string& stored = doc.line(line);
-    if (stored.size() > cells) text_.append(stored, cells);
+    readRow(text_, console, row, doc, line);
     return text_;
+}
+
+std::string TypedRow::textOf(const Console& console, int row, const Document& doc, int line) {
+    std::string text;
+    readRow(text, console, row, doc, line);
+    return withoutTrailingBlanks(std::move(text));
 }
 
 int TypedRow::length(const Console& console, int row, const Document& doc, int line) {

@@ -23,6 +23,8 @@ public:
     // line `line` holds past them: the row shows only the start of a longer
     // line, whose end stays the end of the typed row.
     const std::string& capture(const Console& console, int row, const Document& doc, int line);
+    // What capture() gives, without its trailing blanks, leaving the typed row alone.
+    static std::string textOf(const Console& console, int row, const Document& doc, int line);
     const std::string& text() const { return text_; }
     // The length capture() would give without its trailing blanks, found
     // without copying the row.
