@@ -51,10 +51,7 @@ ResumePoint lessonRunCommand(Editor& ed) {
         // Editing goes on in this editor, or it ends from the error screen:
         // either way the next start must not bring back the state of this
         // moment over what is saved meanwhile, so it goes before the screen.
-        try {
-            ed.files.remove(handOffDirectory(ed) + handOffStateFile);
-        } catch (const DosError&) {
-        }
+        removeQuietly(ed.files, handOffDirectory(ed) + handOffStateFile);
         return errorRecovery(ed, e.code(), referenceOf(e, ed.step));
     }
     // Only a runner that gave the terminal back instead of replacing the editor gets here.

@@ -161,10 +161,7 @@ std::optional<std::string> Journal::write(Editor& ed) {
 void Journal::remove(Editor& ed) {
     written_.reset();
     if (!std::exchange(onDisk_, false)) return;
-    try {
-        ed.files.remove(journalName(ed.state.session.work.filesDirectory(), ed.files.processId()));
-    } catch (const DosError&) {
-    }
+    removeQuietly(ed.files, journalName(ed.state.session.work.filesDirectory(), ed.files.processId()));
 }
 
 void Journal::adopt() {

@@ -74,10 +74,7 @@ bool OpenLessons::openElsewhere(Editor& ed, const std::string& path) const {
         if (!note || note->processId == self) continue;
         if (!ed.files.processRunning(note->processId)) {
             // Left by an editor killed outright: no one else clears it.
-            try {
-                ed.files.remove(directory + bare);
-            } catch (const DosError&) {
-            }
+            removeQuietly(ed.files, directory + bare);
         } else if (note->path == path) {
             elsewhere = true;
         }
@@ -116,10 +113,7 @@ bool OpenLessons::open(Editor& ed, const std::string& name) {
 void OpenLessons::close(Editor& ed) {
     agreed_.reset();
     if (!noted_) return;
-    try {
-        ed.files.remove(*noted_);
-    } catch (const DosError&) {
-    }
+    removeQuietly(ed.files, *noted_);
     noted_.reset();
 }
 

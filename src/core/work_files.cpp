@@ -21,15 +21,6 @@ bool heldByAnother(Files& files, const std::string& name) {
     }
 }
 
-void removeQuietly(Files& files, const std::string& name) {
-    // Looked for first: a failure thrown at start-up costs more than the look.
-    if (!files.exists(name)) return;
-    try {
-        files.remove(name);
-    } catch (const DosError&) {
-    }
-}
-
 }  // namespace
 
 void createWorkFile(Editor& ed, bool startFileFollows) {

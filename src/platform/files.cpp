@@ -51,4 +51,13 @@ void closeQuietly(Files& files, std::optional<FileHandle> file) {
     }
 }
 
+void removeQuietly(Files& files, const std::string& name) {
+    // Looked for first: a failure thrown costs more than the look.
+    if (!files.exists(name)) return;
+    try {
+        files.remove(name);
+    } catch (const DosError&) {
+    }
+}
+
 }  // namespace okupad

@@ -126,5 +126,7 @@ protected:
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 // Closes the file, if there is one, ignoring a failure.
 void closeQuietly(Files& files, std::optional<FileHandle> file);
+// Removes the file, if there is one, ignoring a failure.
+void removeQuietly(Files& files, const std::string& name);
 
 }  // namespace okupad
