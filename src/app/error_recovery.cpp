@@ -122,7 +122,10 @@ std::string rescueBeforeEnding(Editor& ed) {
         }
     }
     if (ed.state.session.document.savedAt(ed.doc.revision())) return {};
-    return rescueReport(rescueDocument(ed));
+    std::string report = rescueReport(rescueDocument(ed));
+    // The journal names the lesson, so the next start can offer the text back as it.
+    (void)ed.journal.write(ed);
+    return report;
 }
 
 void fatalSaveError(Editor& ed) {

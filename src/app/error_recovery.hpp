@@ -26,8 +26,9 @@ std::optional<std::string> rescueDocument(Editor& ed);
 std::string rescueReport(const std::optional<std::string>& rescuedAs);
 // When the terminal is gone, or a failure ends the editor: stores the cursor's row if the window is on the
 // screen (another screen has replaced the row's typing), then rescues the
-// document when it holds unsaved changes. The report for standard error;
-// empty when there was nothing to rescue.
+// document when it holds unsaved changes, and brings the journal up to date
+// with it. The report for standard error; empty when there was nothing to
+// rescue.
 std::string rescueBeforeEnding(Editor& ed);
 
 // A failed start-up step is shown on the error screen like any other failure,

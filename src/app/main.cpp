@@ -113,8 +113,6 @@ int main(int argc, char** argv) {
         return end.status;
     } catch (const TerminalKeyboard::HangUp& hangUp) {
         const std::string report = rescueBeforeEnding(ed);
-        // The journal names the lesson, so the next start can offer the text back as it.
-        if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
         leaveWorkFiles(ed);
         sessionEnd.end();
         if (!report.empty()) std::fprintf(stderr, "okupad: %s\n", report.c_str());
@@ -124,7 +122,6 @@ int main(int argc, char** argv) {
         // typed row with it, then report.
         std::string report = rescueBeforeEnding(ed);
         if (!report.empty()) report.insert(0, "; ");
-        if (!ed.state.session.document.savedAt(ed.doc.revision())) (void)ed.journal.write(ed);
         leaveWorkFiles(ed);
         sessionEnd.end();
         std::fprintf(stderr, "okupad: %s%s\n", e.what(), report.c_str());
