@@ -28,9 +28,9 @@ const std::string& TypedRow::capture(const Console& console, int row, const Docu
 }
 
 std::string TypedRow::textOf(const Console& console, int row, const Document& doc, int line) {
-    std::string text;
-    readRow(text, console, row, doc, line);
-    return withoutTrailingBlanks(std::move(text));
+    std::string captured;
+    readRow(captured, console, row, doc, line);
+    return withoutTrailingBlanks(std::move(captured));
 }
 
 int TypedRow::length(const Console& console, int row, const Document& doc, int line) {
